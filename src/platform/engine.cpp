@@ -1,0 +1,558 @@
+#include "platform/engine.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/log.h"
+#include "platform/reflect.h"
+#include "platform/time.h"
+
+namespace ds {
+namespace {
+Engine* g_current = nullptr;
+constexpr double kTimeEpsilon = 1e-9;
+}  // namespace
+
+Engine::Engine(EngineConfig config) : config_(config) {
+  if (g_current) Debug::LogError("a second Engine was created while one exists; the newest one is current");
+  g_current = this;
+  TypeRegistry::Register<ds::DontDestroyOnLoad>();
+}
+
+Engine::~Engine() {
+  std::vector<GameObject*> roots;
+  for (auto& o : objects_)
+    if (!o->parent_) roots.push_back(o.get());
+  TearDown(roots);
+  for (auto& r : routines_)
+    if (r.handle) r.handle.destroy();
+  routines_.clear();
+  if (g_current == this) g_current = nullptr;
+}
+
+Engine& Engine::Current() {
+  if (!g_current) {
+    std::fprintf(stderr, "fatal: no engine is running\n");
+    std::abort();
+  }
+  return *g_current;
+}
+
+Engine* Engine::CurrentOrNull() { return g_current; }
+
+// --- objects ---------------------------------------------------------------------------------
+
+GameObject* Engine::CreateObject(std::string name, GameObject* parent) {
+  auto obj = std::make_unique<GameObject>(*this, std::move(name));
+  GameObject* raw = obj.get();
+  objects_.push_back(std::move(obj));
+  if (parent) {
+    raw->parent_ = parent;
+    parent->children_.push_back(raw);
+    raw->activeInHierarchy_ = parent->activeInHierarchy_;
+  }
+  return raw;
+}
+
+void Engine::Adopt(Component* c) {
+  c->slot_ = static_cast<std::uint32_t>(components_.size());
+  components_.push_back(c);
+  if (buildDepth_ > 0) {
+    pendingBuild_.push_back(c);
+    return;
+  }
+  if (c->owner_->activeInHierarchy()) {
+    Wake(c);
+    if (c->enabled_) EnableNotice(c);
+  }
+}
+
+void Engine::Wake(Component* c) {
+  if (c->awoken_ || c->destroyed_ || buildDepth_ > 0) return;
+  c->awoken_ = true;
+  c->Awake();
+}
+
+void Engine::EnableNotice(Component* c) {
+  if (!c->awoken_ || c->destroyed_) return;
+  c->OnEnable();
+  if (!c->started_ && !c->startQueued_) {
+    c->startQueued_ = true;
+    pendingStarts_.emplace_back(c);
+  }
+}
+
+void Engine::DisableNotice(Component* c) {
+  if (c->destroyed_) return;
+  c->OnDisable();
+}
+
+void Engine::EndBuild() {
+  if (--buildDepth_ > 0) return;
+  std::vector<Component*> batch;
+  batch.swap(pendingBuild_);
+  std::vector<Ref<Component>> refs(batch.begin(), batch.end());
+  for (auto& r : refs) {
+    Component* c = r.get();
+    if (!c || c->destroyed_ || !c->owner_->activeInHierarchy()) continue;
+    Wake(c);
+    if (c->enabled_ && r && c->owner_->activeInHierarchy()) EnableNotice(c);
+  }
+}
+
+void Engine::Destroy(GameObject* object) {
+  if (!object || object->destroyed_) return;
+  // Hidden at once, so it is neither found nor updated for the rest of the frame.
+  std::vector<GameObject*> stack{object};
+  while (!stack.empty()) {
+    GameObject* o = stack.back();
+    stack.pop_back();
+    o->destroyed_ = true;
+    for (auto& c : o->components_) StopRoutines(c.get());
+    for (GameObject* c : o->children_) stack.push_back(c);
+  }
+  pendingDestroy_.push_back(object);
+}
+
+void Engine::Destroy(Component* c) {
+  if (!c || c->destroyed_) return;
+  if (c->owner_->activeInHierarchy() && c->enabled_ && c->awoken_) c->OnDisable();
+  c->OnDestroy();
+  c->destroyed_ = true;
+  CancelInvoke(c, {});
+  StopRoutines(c);
+  components_[c->slot_] = nullptr;
+  componentsDirty_ = true;
+  auto& list = c->owner_->components_;
+  auto it = std::find_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; });
+  if (it != list.end()) list.erase(it);
+}
+
+// Notifies the subtrees (children before parents hear OnDestroy), then frees them. Freed memory
+// is touched by no one: References taken as Ref<T> read null from here on.
+void Engine::TearDown(std::vector<GameObject*> roots) {
+  std::vector<GameObject*> order;
+  std::vector<GameObject*> stack(roots.rbegin(), roots.rend());
+  while (!stack.empty()) {
+    GameObject* o = stack.back();
+    stack.pop_back();
+    order.push_back(o);
+    for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(*it);
+  }
+  for (auto it = order.rbegin(); it != order.rend(); ++it) {
+    GameObject* o = *it;
+    for (auto& c : o->components_) {
+      if (c->destroyed_) continue;
+      if (o->activeInHierarchy_ && c->enabled_ && c->awoken_) c->OnDisable();
+      if (c->awoken_) c->OnDestroy();
+      c->destroyed_ = true;
+      CancelInvoke(c.get(), {});
+      StopRoutines(c.get());
+      components_[c->slot_] = nullptr;
+    }
+    o->destroyed_ = true;
+    o->activeInHierarchy_ = false;
+  }
+  componentsDirty_ = true;
+  for (GameObject* r : roots)
+    if (r->parent_) {
+      auto& sib = r->parent_->children_;
+      sib.erase(std::find(sib.begin(), sib.end(), r));
+      r->parent_ = nullptr;
+    }
+  std::vector<GameObject*> doomed(order.begin(), order.end());
+  std::sort(doomed.begin(), doomed.end());
+  std::erase_if(objects_, [&](const std::unique_ptr<GameObject>& o) {
+    return std::binary_search(doomed.begin(), doomed.end(), o.get());
+  });
+}
+
+void Engine::ApplyDestroys() {
+  while (!pendingDestroy_.empty()) {
+    std::vector<GameObject*> roots;
+    roots.swap(pendingDestroy_);
+    // A root that sits under another doomed root goes with it.
+    std::erase_if(roots, [&](GameObject* r) {
+      for (GameObject* p = r->parent_; p; p = p->parent_)
+        if (std::find(roots.begin(), roots.end(), p) != roots.end()) return true;
+      return false;
+    });
+    std::sort(roots.begin(), roots.end());
+    roots.erase(std::unique(roots.begin(), roots.end()), roots.end());
+    TearDown(roots);
+  }
+}
+
+GameObject* Engine::Find(std::string_view name) const {
+  for (auto& o : objects_)
+    if (!o->destroyed_ && o->activeInHierarchy_ && o->name == name) return o.get();
+  return nullptr;
+}
+
+std::vector<GameObject*> Engine::FindAll(std::string_view name) const {
+  std::vector<GameObject*> out;
+  for (auto& o : objects_)
+    if (!o->destroyed_ && o->name == name) out.push_back(o.get());
+  return out;
+}
+
+std::vector<GameObject*> Engine::FindGameObjectsWithTag(std::string_view tag) const {
+  std::vector<GameObject*> out;
+  for (auto& o : objects_)
+    if (!o->destroyed_ && o->activeInHierarchy_ && o->tag == tag) out.push_back(o.get());
+  return out;
+}
+
+std::vector<Component*> Engine::ComponentsOfType(std::string_view typeName, bool includeInactive) const {
+  std::vector<Component*> out;
+  for (Component* c : components_)
+    if (c && !c->destroyed_ && c->TypeName() == typeName && (includeInactive || c->gameObject()->activeInHierarchy()))
+      out.push_back(c);
+  return out;
+}
+
+void Engine::DontDestroyOnLoad(GameObject* object) {
+  if (object) object->root()->persistent_ = true;
+}
+
+void DontDestroyOnLoad::Awake() { engine().DontDestroyOnLoad(gameObject()); }
+
+// --- main loop -------------------------------------------------------------------------------
+
+void Engine::SetTimeScale(float scale) {
+  if (!std::isfinite(scale) || scale < 0) {
+    Debug::LogError("time scale " + std::to_string(scale) + " refused: it must be 0 or more");
+    return;
+  }
+  timeScale_ = scale;
+}
+
+void Engine::RunStarts() {
+  while (!pendingStarts_.empty()) {
+    std::vector<Ref<Component>> batch;
+    batch.swap(pendingStarts_);
+    for (auto& r : batch) {
+      Component* c = r.get();
+      if (!c) continue;
+      c->startQueued_ = false;
+      if (c->started_ || c->destroyed_ || !c->isActiveAndEnabled()) continue;
+      c->started_ = true;
+      c->Start();
+    }
+  }
+}
+
+void Engine::Frame(double realSeconds) {
+  if (!(realSeconds >= 0)) realSeconds = 0;
+  unscaledDeltaTime_ = realSeconds;
+  unscaledTime_ += realSeconds;
+  deltaTime_ = std::min(realSeconds, config_.maxDeltaTime) * timeScale_;
+  time_ += deltaTime_;
+  ++frameCount_;
+
+  for (auto& s : systems_) s->BeginFrame();
+  RunStarts();
+
+  accumulator_ += deltaTime_;
+  int steps = 0;
+  while (accumulator_ + kTimeEpsilon >= config_.fixedDeltaTime && steps < config_.maxCatchUpSteps) {
+    accumulator_ -= config_.fixedDeltaTime;
+    ++steps;
+    const std::size_t n = components_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+      Component* c = components_[i];
+      if (c && c->started_ && (c->wants_ & Component::kWantsFixed) && c->isActiveAndEnabled()) c->FixedUpdate();
+    }
+    for (auto& s : systems_) s->PhysicsStep(config_.fixedDeltaTime);
+  }
+  if (steps == config_.maxCatchUpSteps && accumulator_ >= config_.fixedDeltaTime) accumulator_ = 0;
+  RunStarts();
+
+  {
+    const std::size_t n = components_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+      Component* c = components_[i];
+      if (c && c->started_ && (c->wants_ & Component::kWantsUpdate) && c->isActiveAndEnabled()) c->Update();
+    }
+  }
+
+  RunTimers();
+  RunRoutines();
+  for (auto& s : systems_) s->AfterUpdate();
+
+  {
+    const std::size_t n = components_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+      Component* c = components_[i];
+      if (c && c->started_ && (c->wants_ & Component::kWantsLate) && c->isActiveAndEnabled()) c->LateUpdate();
+    }
+  }
+
+  ApplyDestroys();
+  ApplyPendingLoad();
+  for (auto& s : systems_) s->Render();
+  Compact();
+}
+
+void Engine::RunFrames(int count, double realSecondsEach) {
+  for (int i = 0; i < count; ++i) Frame(realSecondsEach);
+}
+
+void Engine::Compact() {
+  if (!componentsDirty_) return;
+  std::erase(components_, nullptr);
+  for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->slot_ = static_cast<std::uint32_t>(i);
+  componentsDirty_ = false;
+}
+
+void Engine::SetApplicationPaused(bool paused) {
+  const std::size_t n = components_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Component* c = components_[i];
+    if (c && c->awoken_ && c->isActiveAndEnabled()) c->OnApplicationPause(paused);
+  }
+}
+
+// --- delayed calls ---------------------------------------------------------------------------
+
+void Engine::Invoke(Component* owner, std::string_view op, double delay, double repeat, std::function<void()> fn) {
+  if (!owner || owner->destroyed_) return;
+  if (!fn) {
+    const TypeInfo* type = TypeRegistry::Find(owner->TypeName());
+    const OpInfo* info = type ? type->Op(op) : nullptr;
+    if (!info || info->arity != 0) {
+      Debug::LogError("Invoke: " + std::string(owner->TypeName()) + " has no operation " + std::string(op) +
+                      " without arguments");
+      return;
+    }
+    fn = [owner, call = info->call] { call(owner, {}); };
+  }
+  timers_.push_back({nextTimerId_++, owner, owner->LifeToken(), std::string(op), time_ + std::max(0.0, delay),
+                     repeat, std::move(fn)});
+}
+
+void Engine::CancelInvoke(const Component* owner, std::string_view op) {
+  std::erase_if(timers_, [&](const Timer& t) { return t.owner == owner && (op.empty() || t.op == op); });
+}
+
+bool Engine::IsInvoking(const Component* owner, std::string_view op) const {
+  return std::any_of(timers_.begin(), timers_.end(), [&](const Timer& t) {
+    return t.owner == owner && !t.life.expired() && (op.empty() || t.op == op);
+  });
+}
+
+// Fires, in order of due time (then of scheduling), every call that was pending when the phase
+// began and is due. Calls scheduled by a handler wait for a later frame, even with delay 0.
+void Engine::RunTimers() {
+  const std::uint64_t horizon = nextTimerId_;
+  for (;;) {
+    auto best = timers_.end();
+    for (auto it = timers_.begin(); it != timers_.end(); ++it) {
+      if (it->id >= horizon || it->due > time_ + kTimeEpsilon) continue;
+      if (best == timers_.end() || it->due < best->due || (it->due == best->due && it->id < best->id)) best = it;
+    }
+    if (best == timers_.end()) return;
+    Timer t = std::move(*best);
+    timers_.erase(best);
+    if (t.life.expired()) continue;
+    if (t.repeat > 0) timers_.push_back({t.id, t.owner, t.life, t.op, t.due + t.repeat, t.repeat, t.fn});
+    t.fn();
+  }
+}
+
+// --- waiting routines ------------------------------------------------------------------------
+
+void Routine::promise_type::unhandled_exception() {
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    Debug::LogError(std::string("a waiting routine failed: ") + e.what());
+  } catch (...) {
+    Debug::LogError("a waiting routine failed");
+  }
+}
+
+void Engine::StartRoutine(Component* owner, Routine routine) {
+  Routine::Handle h = routine.release();
+  if (!h) return;
+  if (!owner || owner->destroyed_ || !owner->gameObject()->activeInHierarchy()) {
+    Debug::LogError("StartCoroutine: the component is not active; the routine does not run");
+    h.destroy();
+    return;
+  }
+  RoutineSlot slot{owner, owner->LifeToken(), h};
+  h.resume();  // runs to its first wait
+  if (h.done()) {
+    h.destroy();
+    return;
+  }
+  routines_.push_back(slot);
+}
+
+void Engine::StopRoutines(const Component* owner) {
+  for (auto& r : routines_)
+    if (r.owner == owner && r.handle) {
+      r.handle.destroy();
+      r.handle = {};
+    }
+}
+
+bool Engine::Resume(RoutineSlot& slot) {
+  if (!slot.handle) return false;
+  if (slot.life.expired()) {
+    slot.handle.destroy();
+    slot.handle = {};
+    return false;
+  }
+  auto& ready = slot.handle.promise().ready;
+  if (ready && !ready()) return true;
+  ready = nullptr;
+  slot.handle.resume();
+  if (!slot.handle) return false;  // stopped from inside
+  if (slot.handle.done()) {
+    slot.handle.destroy();
+    slot.handle = {};
+    return false;
+  }
+  return true;
+}
+
+void Engine::RunRoutines() {
+  const std::size_t n = routines_.size();
+  for (std::size_t i = 0; i < n && i < routines_.size(); ++i) {
+    // Copy the handle out: resuming may start routines and grow the list.
+    RoutineSlot slot = routines_[i];
+    const Routine::Handle original = slot.handle;
+    bool alive = Resume(slot);
+    if (!alive && i < routines_.size() && routines_[i].handle == original) routines_[i].handle = {};
+  }
+  std::erase_if(routines_, [](const RoutineSlot& r) { return !r.handle; });
+}
+
+WaitCondition WaitForSeconds(double seconds) {
+  double due = Engine::Current().time() + seconds;
+  return {[due] { return Engine::Current().time() + kTimeEpsilon >= due; }};
+}
+WaitCondition WaitForSecondsRealtime(double seconds) {
+  double due = Engine::Current().unscaledTime() + seconds;
+  return {[due] { return Engine::Current().unscaledTime() + kTimeEpsilon >= due; }};
+}
+WaitCondition WaitUntil(std::function<bool()> condition) { return {std::move(condition)}; }
+WaitCondition WaitWhile(std::function<bool()> condition) {
+  return {[c = std::move(condition)] { return !c(); }};
+}
+WaitCondition NextFrame() {
+  int frame = Engine::Current().frameCount();
+  return {[frame] { return Engine::Current().frameCount() > frame; }};
+}
+
+// --- time facade -----------------------------------------------------------------------------
+
+float Time::deltaTime() { return static_cast<float>(Engine::Current().deltaTime()); }
+float Time::unscaledDeltaTime() { return static_cast<float>(Engine::Current().unscaledDeltaTime()); }
+float Time::time() { return static_cast<float>(Engine::Current().time()); }
+double Time::timeAsDouble() { return Engine::Current().time(); }
+float Time::unscaledTime() { return static_cast<float>(Engine::Current().unscaledTime()); }
+double Time::unscaledTimeAsDouble() { return Engine::Current().unscaledTime(); }
+float Time::fixedDeltaTime() { return static_cast<float>(Engine::Current().fixedDeltaTime()); }
+float Time::timeScale() { return Engine::Current().timeScale(); }
+void Time::SetTimeScale(float scale) { Engine::Current().SetTimeScale(scale); }
+int Time::frameCount() { return Engine::Current().frameCount(); }
+
+// --- scenes ----------------------------------------------------------------------------------
+
+void Engine::RegisterScene(std::string name, int buildIndex, SceneBuilder build) {
+  std::erase_if(scenes_, [&](const SceneEntry& s) { return s.name == name; });
+  scenes_.push_back({std::move(name), buildIndex, std::move(build)});
+}
+
+const Engine::SceneEntry* Engine::FindScene(std::string_view name) const {
+  for (auto& s : scenes_)
+    if (s.name == name) return &s;
+  return nullptr;
+}
+
+bool Engine::HasScene(std::string_view name) const { return FindScene(name) != nullptr; }
+
+bool Engine::LoadScene(std::string_view name) {
+  const SceneEntry* s = FindScene(name);
+  if (!s) {
+    Debug::LogError("LoadScene: no scene named " + std::string(name));
+    return false;
+  }
+  pendingScene_ = s;
+  return true;
+}
+
+bool Engine::LoadScene(int buildIndex) {
+  for (auto& s : scenes_)
+    if (s.buildIndex == buildIndex) {
+      pendingScene_ = &s;
+      return true;
+    }
+  Debug::LogError("LoadScene: no scene at build position " + std::to_string(buildIndex));
+  return false;
+}
+
+std::shared_ptr<AsyncOperation> Engine::LoadSceneAsync(std::string_view name) {
+  auto op = std::make_shared<AsyncOperation>();
+  if (!FindScene(name)) {
+    Debug::LogError("LoadSceneAsync: no scene named " + std::string(name));
+    op->done_ = true;
+    return op;
+  }
+  op->scene_ = std::string(name);
+  pendingAsync_ = op;
+  return op;
+}
+
+void Engine::ApplyPendingLoad() {
+  if (pendingAsync_) {
+    // The scene is "streamed" in one frame; it goes in once activation is allowed.
+    auto op = pendingAsync_;
+    if (op->progress < 0.9f) {
+      op->progress = 0.9f;
+    } else if (op->allowSceneActivation && !pendingScene_) {
+      pendingAsync_.reset();
+      if (const SceneEntry* s = FindScene(op->scene_)) SwapScene(*s);
+      op->progress = 1;
+      op->done_ = true;
+    }
+  }
+  if (pendingScene_) {
+    const SceneEntry* s = pendingScene_;
+    pendingScene_ = nullptr;
+    pendingAsync_.reset();
+    SwapScene(*s);
+  }
+}
+
+void Engine::SwapScene(const SceneEntry& entry) {
+  for (auto& s : systems_) s->BeforeSceneUnload();
+  ApplyDestroys();
+  std::vector<GameObject*> roots;
+  for (auto& o : objects_)
+    if (!o->parent_ && !o->persistent_) roots.push_back(o.get());
+  TearDown(roots);
+  Compact();
+  activeScene_ = {entry.name, entry.buildIndex};
+  {
+    BuildScope scope(*this);
+    entry.build(*this);
+  }
+  auto handlers = sceneLoaded_;
+  for (auto& [token, fn] : handlers)
+    if (std::any_of(sceneLoaded_.begin(), sceneLoaded_.end(), [t = token](auto& h) { return h.first == t; }))
+      fn(activeScene_);
+}
+
+int Engine::AddSceneLoaded(std::function<void(const Scene&)> handler) {
+  sceneLoaded_.emplace_back(nextSceneToken_, std::move(handler));
+  return nextSceneToken_++;
+}
+
+void Engine::RemoveSceneLoaded(int token) {
+  std::erase_if(sceneLoaded_, [token](auto& h) { return h.first == token; });
+}
+
+}  // namespace ds

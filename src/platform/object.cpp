@@ -1,0 +1,234 @@
+#include "platform/object.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/engine.h"
+#include "platform/log.h"
+
+namespace ds {
+
+void DeadReference(const char* what) {
+  Debug::LogError(std::string("use of a destroyed object through a reference of type ") + what);
+  std::fprintf(stderr, "fatal: use of a destroyed %s\n", what);
+  std::abort();
+}
+
+// --- Transform -------------------------------------------------------------------------------
+
+Transform* Transform::parent() const { return owner_.parent_ ? &owner_.parent_->transform : nullptr; }
+int Transform::childCount() const { return owner_.childCount(); }
+Transform* Transform::GetChild(int index) const {
+  GameObject* c = owner_.GetChild(index);
+  return c ? &c->transform : nullptr;
+}
+void Transform::SetParent(Transform* p, bool worldPositionStays) {
+  owner_.SetParent(p ? &p->gameObject() : nullptr, worldPositionStays);
+}
+
+glm::mat4 Transform::localToWorldMatrix() const {
+  glm::mat4 local = glm::translate(glm::mat4(1), localPosition) * glm::mat4_cast(localRotation) *
+                    glm::scale(glm::mat4(1), localScale);
+  const Transform* p = parent();
+  return p ? p->localToWorldMatrix() * local : local;
+}
+
+Vector3 Transform::position() const {
+  const Transform* p = parent();
+  return p ? p->TransformPoint(localPosition) : localPosition;
+}
+
+void Transform::SetPosition(const Vector3& world) {
+  const Transform* p = parent();
+  localPosition = p ? p->InverseTransformPoint(world) : world;
+}
+
+Quaternion Transform::rotation() const {
+  const Transform* p = parent();
+  return p ? p->rotation() * localRotation : localRotation;
+}
+
+void Transform::SetRotation(const Quaternion& world) {
+  const Transform* p = parent();
+  localRotation = glm::normalize(p ? glm::inverse(p->rotation()) * world : world);
+}
+
+Vector3 Transform::lossyScale() const {
+  const Transform* p = parent();
+  return p ? p->lossyScale() * localScale : localScale;
+}
+
+Vector3 Transform::TransformPoint(const Vector3& local) const {
+  return Vector3(localToWorldMatrix() * glm::vec4(local, 1));
+}
+
+Vector3 Transform::InverseTransformPoint(const Vector3& world) const {
+  return Vector3(glm::inverse(localToWorldMatrix()) * glm::vec4(world, 1));
+}
+
+void Transform::Translate(const Vector3& delta, Space space) {
+  SetPosition(position() + (space == Space::Self ? rotation() * delta : delta));
+}
+
+void Transform::Rotate(const Vector3& eulerDegrees, Space space) {
+  Quaternion q = QuatFromEuler(eulerDegrees);
+  if (space == Space::Self) localRotation = glm::normalize(localRotation * q);
+  else SetRotation(q * rotation());
+}
+
+void Transform::Rotate(const Vector3& axis, float degrees, Space space) {
+  Quaternion q = AngleAxis(degrees, axis);
+  if (space == Space::Self) localRotation = glm::normalize(localRotation * q);
+  else SetRotation(q * rotation());
+}
+
+// --- GameObject ------------------------------------------------------------------------------
+
+GameObject::GameObject(Engine& engine, std::string n) : name(std::move(n)), engine_(engine) {}
+
+GameObject::~GameObject() { EndLife(); }
+
+GameObject* GameObject::GetChild(int index) const {
+  if (index < 0 || index >= childCount()) return nullptr;
+  return children_[static_cast<std::size_t>(index)];
+}
+
+GameObject* GameObject::root() {
+  GameObject* o = this;
+  while (o->parent_) o = o->parent_;
+  return o;
+}
+
+GameObject* GameObject::FindChild(std::string_view childName) const {
+  for (GameObject* c : children_) {
+    if (c->destroyed_) continue;
+    if (c->name == childName) return c;
+    if (GameObject* d = c->FindChild(childName)) return d;
+  }
+  return nullptr;
+}
+
+int GameObject::GetSiblingIndex() const {
+  if (!parent_) return 0;
+  auto& sib = parent_->children_;
+  return static_cast<int>(std::find(sib.begin(), sib.end(), this) - sib.begin());
+}
+
+void GameObject::SetSiblingIndex(int index) {
+  if (!parent_) return;
+  auto& sib = parent_->children_;
+  sib.erase(std::find(sib.begin(), sib.end(), this));
+  index = std::clamp(index, 0, static_cast<int>(sib.size()));
+  sib.insert(sib.begin() + index, this);
+}
+
+void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
+  if (newParent == parent_) return;
+  for (GameObject* p = newParent; p; p = p->parent_)
+    if (p == this) {
+      Debug::LogError("SetParent: " + name + " cannot become a child of its own descendant " + newParent->name);
+      return;
+    }
+  Vector3 pos = transform.position();
+  Quaternion rot = transform.rotation();
+  Vector3 scale = transform.lossyScale();
+  if (parent_) {
+    auto& sib = parent_->children_;
+    sib.erase(std::find(sib.begin(), sib.end(), this));
+  }
+  parent_ = newParent;
+  if (parent_) parent_->children_.push_back(this);
+  if (worldPositionStays) {
+    transform.SetPosition(pos);
+    transform.SetRotation(rot);
+    Vector3 ps = parent_ ? parent_->transform.lossyScale() : Vec3::one;
+    transform.localScale = {ps.x != 0 ? scale.x / ps.x : scale.x, ps.y != 0 ? scale.y / ps.y : scale.y,
+                            ps.z != 0 ? scale.z / ps.z : scale.z};
+  }
+  RefreshActive();
+}
+
+void GameObject::SetActive(bool active) {
+  if (destroyed_ || activeSelf_ == active) return;
+  activeSelf_ = active;
+  RefreshActive();
+}
+
+// Brings activeInHierarchy up to date for this subtree, telling components as it goes. Each
+// object compares against its own cached state, so a handler that shows or hides something in
+// the middle of the walk leaves every cache consistent.
+void GameObject::RefreshActive() {
+  bool now = activeSelf_ && (!parent_ || parent_->activeInHierarchy_) && !destroyed_;
+  if (now == activeInHierarchy_) return;
+  activeInHierarchy_ = now;
+  std::vector<Component*> comps;
+  comps.reserve(components_.size());
+  for (auto& c : components_) comps.push_back(c.get());
+  for (Component* c : comps) {
+    if (c->destroyed_ || activeInHierarchy_ != now) continue;
+    if (now) {
+      engine_.Wake(c);
+      if (c->enabled_) engine_.EnableNotice(c);
+    } else {
+      if (c->enabled_ && c->awoken_) engine_.DisableNotice(c);
+      engine_.StopRoutines(c);
+    }
+  }
+  std::vector<GameObject*> kids = children_;
+  for (GameObject* child : kids) child->RefreshActive();
+}
+
+Component* GameObject::Attach(std::unique_ptr<Component> c) {
+  Component* raw = c.get();
+  raw->owner_ = this;
+  components_.push_back(std::move(c));
+  engine_.Adopt(raw);
+  return raw;
+}
+
+Component* GameObject::GetComponentByTypeName(std::string_view typeName) const {
+  for (const auto& c : components_)
+    if (!c->destroyed_ && c->TypeName() == typeName) return c.get();
+  return nullptr;
+}
+
+// --- Component -------------------------------------------------------------------------------
+
+Component::~Component() {
+  for (auto& clear : instanceClearers_) clear();
+  EndLife();
+}
+
+void Component::SetEnabled(bool on) {
+  if (enabled_ == on || destroyed_) return;
+  enabled_ = on;
+  if (!owner_->activeInHierarchy()) return;
+  Engine& e = engine();
+  if (on) {
+    e.Wake(this);
+    e.EnableNotice(this);
+  } else if (awoken_) {
+    e.DisableNotice(this);
+  }
+}
+
+void Component::Invoke(std::string_view op, float delay) { engine().Invoke(this, op, delay, 0, nullptr); }
+void Component::Invoke(std::string_view op, float delay, std::function<void()> fn) {
+  engine().Invoke(this, op, delay, 0, std::move(fn));
+}
+void Component::InvokeRepeating(std::string_view op, float delay, float repeatRate) {
+  engine().Invoke(this, op, delay, repeatRate > 0 ? repeatRate : 0, nullptr);
+}
+void Component::CancelInvoke() { engine().CancelInvoke(this, {}); }
+void Component::CancelInvoke(std::string_view op) {
+  if (!op.empty()) engine().CancelInvoke(this, op);
+}
+bool Component::IsInvoking(std::string_view op) const { return !op.empty() && engine().IsInvoking(this, op); }
+bool Component::IsInvoking() const { return engine().IsInvoking(this, {}); }
+void Component::StartCoroutine(Routine routine) { engine().StartRoutine(this, std::move(routine)); }
+void Component::StopAllCoroutines() { engine().StopRoutines(this); }
+
+}  // namespace ds
