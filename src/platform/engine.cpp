@@ -250,7 +250,7 @@ void Engine::Frame(double realSeconds) {
   time_ += deltaTime_;
   ++frameCount_;
 
-  for (auto& s : systems_) s->BeginFrame();
+  for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->BeginFrame();
   RunStarts();
 
   accumulator_ += deltaTime_;
@@ -263,7 +263,7 @@ void Engine::Frame(double realSeconds) {
       Component* c = components_[i];
       if (c && c->started_ && (c->wants_ & Component::kWantsFixed) && c->isActiveAndEnabled()) c->FixedUpdate();
     }
-    for (auto& s : systems_) s->PhysicsStep(config_.fixedDeltaTime);
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->PhysicsStep(config_.fixedDeltaTime);
   }
   if (steps == config_.maxCatchUpSteps && accumulator_ >= config_.fixedDeltaTime) accumulator_ = 0;
   RunStarts();
@@ -278,7 +278,7 @@ void Engine::Frame(double realSeconds) {
 
   RunTimers();
   RunRoutines();
-  for (auto& s : systems_) s->AfterUpdate();
+  for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->AfterUpdate();
 
   {
     const std::size_t n = components_.size();
@@ -290,7 +290,7 @@ void Engine::Frame(double realSeconds) {
 
   ApplyDestroys();
   ApplyPendingLoad();
-  for (auto& s : systems_) s->Render();
+  for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->Render();
   Compact();
 }
 
@@ -528,7 +528,7 @@ void Engine::ApplyPendingLoad() {
 }
 
 void Engine::SwapScene(const SceneEntry& entry) {
-  for (auto& s : systems_) s->BeforeSceneUnload();
+  for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->BeforeSceneUnload();
   ApplyDestroys();
   std::vector<GameObject*> roots;
   for (auto& o : objects_)
