@@ -3,6 +3,30 @@
 // named axes and named virtual buttons. Every source (the window, a scenario script, the level
 // bot) feeds the InputSystem; game code reads the static Input facade. Down/up tests are true
 // for exactly the frame in which the change was first seen.
+//
+// Sampling happens in the InputSystem's BeginFrame, before any component's Start or Update:
+// - Keys and the pointer's primary button: what is fed is compared with the previous frame's
+//   sample. A press and release fed between two frames still counts: the key (button) reads held
+//   for one frame, then released, so a quick tap is never lost.
+// - Pointer: a finger that begins while no finger leads the pointer takes it: the pointer follows
+//   that finger, button held, until it ends (a second finger never takes over mid-press).
+//   Otherwise the pointer sits where SetPointer, or the last leading finger, left it. So a script
+//   that only sends touches also drives the pointer, as a phone does.
+// - "Mouse X" / "Mouse Y": the pointer's movement since the previous frame in pixels, divided by
+//   10. Zero in the frame the primary button goes down: a finger that lands has not moved, and
+//   the jump of the pointer to the press point must not read as a drag.
+// - "Horizontal" / "Vertical" (or any other name): held values set by SetAxis, clamped to -1..1,
+//   seen at once (the on-screen joystick and scripts set them). The arrow keys do not feed them;
+//   game code reads the arrows itself.
+// - Touches: QueueTouch events are folded into this frame's touches, one entry per finger in the
+//   order the fingers went down. A finger that began is Began for its first frame (deltaPosition
+//   0), then Moved in a frame where it moved, else Stationary; Ended and Canceled appear for one
+//   frame and then vanish. A move of a finger that is not down begins it; an end of one that is
+//   not down is ignored. An end queued for a finger in the same frame it began waits for the next
+//   frame, so both phases are seen. With multiTouchEnabled false only the first finger is listed.
+// - Virtual buttons: a press (release) made during frame N, or between frame N and N+1, reads as
+//   down (up) throughout frame N+1 and no other: every reader sees the edge in the same frame
+//   whatever the update order. Pressing a name that is not registered registers it.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,8 +61,11 @@ class InputSystem final : public EngineSystem {
   void SetAxis(std::string_view name, float value);
   /// A raw touch, seen by the next frame. Began/Moved/Stationary keep the finger down.
   void QueueTouch(TouchPhase phase, Vector2 position, int fingerId = 0);
-  /// The pointer (mouse, or the first finger in scripts) position and primary button.
+  /// The pointer (mouse) position in pixels from the bottom-left, and its primary button.
   void SetPointer(Vector2 position, bool primaryDown);
+  /// Moves the pointer, leaving its button as it is.
+  void MovePointer(Vector2 position) { SetPointer(position, pointerDown_); }
+  /// Refused with an error line unless both are positive.
   void SetScreenSize(int width, int height);
 
   // --- sampled state ----------------------------------------------------------------------------
@@ -46,6 +73,7 @@ class InputSystem final : public EngineSystem {
   bool GetKeyDown(KeyCode k) const;
   bool GetKeyUp(KeyCode k) const;
   float GetAxis(std::string_view name) const;
+  /// Only the primary button (0) exists; any other reads as never held.
   bool GetMouseButton(int button) const;
   bool GetMouseButtonDown(int button) const;
   bool GetMouseButtonUp(int button) const;
@@ -55,6 +83,10 @@ class InputSystem final : public EngineSystem {
   bool anyHeld() const;
   int screenWidth() const { return screenWidth_; }
   int screenHeight() const { return screenHeight_; }
+  /// Pointer movement this frame in pixels (the "Mouse X/Y" axes are this / 10).
+  Vector2 pointerDelta() const { return mouseDelta_; }
+  /// The frame count at the last BeginFrame (-1 before the first).
+  int sampledFrame() const { return sampledFrame_; }
 
   // Named virtual buttons (on-screen buttons register them).
   void RegisterVirtualButton(std::string_view name);
@@ -76,20 +108,31 @@ class InputSystem final : public EngineSystem {
     int downFrame = -1;
     int upFrame = -1;
   };
-  bool keys_[static_cast<int>(KeyCode::Count)] = {};
-  bool keysPrev_[static_cast<int>(KeyCode::Count)] = {};
-  bool keysNow_[static_cast<int>(KeyCode::Count)] = {};
+  static constexpr int kKeys = static_cast<int>(KeyCode::Count);
+  static int FrameNow();
+  void SampleTouches();
+
+  bool keys_[kKeys] = {};       // fed
+  bool keyPulse_[kKeys] = {};   // went down since the last sample
+  bool keysPrev_[kKeys] = {};   // sampled, previous frame
+  bool keysNow_[kKeys] = {};    // sampled, this frame
   std::unordered_map<std::string, float> axes_;
-  Vector2 pointer_{0, 0}, pointerPrev_{0, 0};
+  Vector2 pointerFed_{0, 0};              // where SetPointer (or the last finger) left it
+  Vector2 pointer_{0, 0}, pointerPrev_{0, 0};  // sampled, this and the previous frame
   Vector2 mouseDelta_{0, 0};
-  bool pointerDown_ = false, pointerNow_ = false, pointerPrevDown_ = false;
+  bool pointerDown_ = false, pointerPulse_ = false;  // fed
+  bool pointerNow_ = false, pointerPrevDown_ = false;  // sampled
   std::vector<Touch> queued_;
-  std::vector<Touch> touches_;
+  std::vector<Touch> fingers_;  // every finger this frame, in the order they went down
+  std::vector<Touch> touches_;  // what is reported (fingers_, or its first entry)
   std::unordered_map<std::string, ButtonState> buttons_;
   int screenWidth_ = 1280, screenHeight_ = 800;
+  int sampledFrame_ = -1;
+  std::optional<int> leadFinger_;  // the finger the pointer follows
 };
 
-/// The static facade game code reads.
+/// The static facade game code reads: the current engine's InputSystem, or with none nothing
+/// held, no touches, axes 0.
 class Input {
  public:
   static bool GetKey(KeyCode k);
@@ -103,7 +146,9 @@ class Input {
   static bool GetMouseButtonUp(int button);
   static Vector3 mousePosition();
   static int touchCount();
+  /// Touch `index` of this frame; out of range gives an empty touch and an error line.
   static Touch GetTouch(int index);
+  static const std::vector<Touch>& touches();
   static bool anyKey();
   static void SetMultiTouchEnabled(bool on);
 };
@@ -117,6 +162,7 @@ class CrossPlatformInput {
   static float GetAxis(std::string_view name) { return Input::GetAxis(name); }
 };
 
+/// The screen size in pixels (1280 x 800 while no InputSystem exists).
 class Screen {
  public:
   static int width();
