@@ -181,7 +181,13 @@ float InputSystem::GetAxis(std::string_view name) const {
   if (name == "Mouse X") return mouseDelta_.x / kMouseAxisDivisor;
   if (name == "Mouse Y") return mouseDelta_.y / kMouseAxisDivisor;
   auto it = axes_.find(std::string(name));
-  return it == axes_.end() ? 0.0f : it->second;
+  float held = it == axes_.end() ? 0.0f : it->second;
+  if (held != 0) return held;
+  // With nothing holding the axis, the arrow keys drive it (keyboard play on the desktop).
+  auto key = [this](KeyCode k) { return keysNow_[static_cast<int>(k)] ? 1.0f : 0.0f; };
+  if (name == "Horizontal") return key(KeyCode::RightArrow) - key(KeyCode::LeftArrow);
+  if (name == "Vertical") return key(KeyCode::UpArrow) - key(KeyCode::DownArrow);
+  return 0.0f;
 }
 
 bool InputSystem::GetMouseButton(int button) const { return button == 0 && pointerNow_; }

@@ -16,8 +16,8 @@
 //   10. Zero in the frame the primary button goes down: a finger that lands has not moved, and
 //   the jump of the pointer to the press point must not read as a drag.
 // - "Horizontal" / "Vertical" (or any other name): held values set by SetAxis, clamped to -1..1,
-//   seen at once (the on-screen joystick and scripts set them). The arrow keys do not feed them;
-//   game code reads the arrows itself.
+//   seen at once (the on-screen joystick and scripts set them). While an axis is held at 0 the arrow
+//   keys drive it (-1, 0 or 1), so the keyboard plays on the desktop; a held value wins.
 // - Touches: QueueTouch events are folded into this frame's touches, one entry per finger in the
 //   order the fingers went down. A finger that began is Began for its first frame (deltaPosition
 //   0), then Moved in a frame where it moved, else Stationary; Ended and Canceled appear for one

@@ -77,7 +77,7 @@ TEST_F(InputTest, PointerButtonEdgesAndMouseAxes) {
   EXPECT_FALSE(Input::GetMouseButtonUp(0));
 }
 
-TEST_F(InputTest, HeldAxesAreClampedAndTheArrowsDoNotFeedThem) {
+TEST_F(InputTest, HeldAxesAreClampedAndWinOverTheArrows) {
   const std::pair<float, float> rows[] = {{0.25f, 0.25f}, {2, 1}, {-3, -1}, {-0.7f, -0.7f}};
   for (auto [fed, seen] : rows) {
     input.SetAxis("Horizontal", fed);
@@ -86,9 +86,13 @@ TEST_F(InputTest, HeldAxesAreClampedAndTheArrowsDoNotFeedThem) {
     EXPECT_FLOAT_EQ(CrossPlatformInput::GetAxis("Horizontal"), seen) << fed;
   }
   input.SetKey(KeyCode::UpArrow, true);
+  input.SetKey(KeyCode::RightArrow, true);
   Step();
-  EXPECT_FLOAT_EQ(Input::GetAxis("Vertical"), 0);
+  EXPECT_FLOAT_EQ(Input::GetAxis("Vertical"), 1);         // nothing holds it: the arrow drives it
   EXPECT_FLOAT_EQ(Input::GetAxis("Horizontal"), -0.7f);  // held until changed
+  input.SetAxis("Horizontal", 0);
+  Step();
+  EXPECT_FLOAT_EQ(Input::GetAxis("Horizontal"), 1);
 }
 
 struct TouchStep {

@@ -1,0 +1,48 @@
+#pragma once
+// How scripts write values and how values are compared, shown and dumped.
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "platform/reflect.h"
+
+namespace ds {
+
+/// Joins texts by appending, which (unlike "literal" + std::string temporaries) GCC 12's
+/// -Wrestrict does not misread at -O3.
+template <class... Parts>
+std::string Cat(const Parts&... parts) {
+  std::string out;
+  ((out += parts), ...);
+  return out;
+}
+
+std::optional<int> ParseInt(std::string_view text);
+std::optional<double> ParseNumber(std::string_view text);
+/// "true" or "false".
+std::optional<bool> ParseBool(std::string_view text);
+/// A vector written as one argument "x y z" or as three arguments.
+std::optional<Vector3> ParseVector(std::span<const std::string> args);
+
+/// Numbers are equal within 1e-4, or when they are the same single-precision value (so a float
+/// field of 12345.678 equals the 12345.678 a script writes).
+bool NumbersEqual(double a, double b);
+
+enum class Match { Equal, Different, Incomparable };
+
+/// Compares a field's value with what a script wrote for it. Incomparable means the script wrote
+/// something that cannot be a value of that kind (a word for a number); `why` then says so.
+Match CompareValue(const Value& got, std::span<const std::string> expected, std::string& why);
+
+/// The value as messages show it: texts quoted, vectors as "x y z", numbers and booleans plain.
+std::string Show(const Value& value);
+/// What a script wrote, shown the same way.
+std::string ShowArgs(std::span<const std::string> args);
+/// A short name of the value's kind for messages ("a number", "a text", ...).
+std::string KindOf(const Value& value);
+
+nlohmann::ordered_json ToJson(const Value& value);
+
+}  // namespace ds

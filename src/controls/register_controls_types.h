@@ -1,0 +1,8 @@
+#pragma once
+
+namespace ds {
+
+/// Registers the touch-control components (layout panel, pause-page toggles, map pan and zoom).
+void RegisterControlsTypes();
+
+}  // namespace ds

@@ -1,0 +1,141 @@
+#pragma once
+// Collision scoring on the player dinosaur: every contact with a tagged object earns damage
+// points, may count towards a target category of the level, ticks the category's board row,
+// pushes the object along the dinosaur's movement and re-tags it so it never scores twice. After
+// every push it checks whether the level's targets are all met and raises the level-complete flag
+// the countdown acts on.
+#include <string>
+#include <vector>
+
+#include "platform/audio.h"
+#include "platform/engine.h"
+#include "platform/reflect.h"
+#include "platform/ui.h"
+
+namespace ds {
+
+class DinoCollider : public Component {
+  DS_COMPONENT(DinoCollider)
+ public:
+  static inline DinoCollider* myScript = nullptr;
+  /// Every target of the level is met (read by the countdown; cleared by the menu and the
+  /// level-complete page).
+  static inline bool Is_LeveComplete = false;
+  /// The damage score copied at completion; the level-complete page pays from it.
+  static inline int DamageScore = 0;
+
+  /// The level's damage score.
+  int ScoreInGame = 0;
+
+  // Objects of each category scored in this level.
+  int Count_Hydrant = 0;
+  int Count_ElectroBox = 0;
+  int Count_Tree = 0;
+  int Count_Boats = 0;
+  int Count_HouserTrailer = 0;
+  int Count_Vehicles = 0;
+  int Count_Streetlight = 0;
+  int Count_People = 0;
+  int Count_Dumpster = 0;
+  int Count_Electricpole = 0;
+  int Count_Busstation = 0;
+  int Count_schoolStuff = 0;
+  int Count_fan = 0;
+  int Count_OilTankers = 0;
+  int Count_Stag = 0;
+  int Count_Zebra = 0;
+  int Count_Sheep = 0;
+  int Count_Prasaaurolophs = 0;
+  int Count_Apatosaurus = 0;
+  int Count_Bear = 0;
+  int Count_Cow = 0;
+
+  /// The damage label ("Damage   " and the score).
+  Ref<Text> Text_ScoreInGame;
+  /// Blood effect copied onto a person that is hit.
+  Ref<GameObject> BloodPart;
+  /// The latest copy.
+  Ref<GameObject> BloodClone;
+  /// Played on every push.
+  Ref<AudioSource> Sound_Hits;
+  /// Played when a person is hit.
+  Ref<AudioSource> Sound_Human;
+  /// Played when a vehicle, boat, bus station or oil tanker is hit.
+  Ref<AudioSource> Sound_Car;
+  /// Tree-fall sounds; the first three are used.
+  std::vector<Ref<AudioSource>> Sound_Tree;
+  /// The damage row's label, captured the first time the row is updated.
+  std::string damageData;
+
+  /// How long a pushed object keeps the body it was given for the push.
+  static constexpr float kTemporaryBodySeconds = 3;
+
+  void Start() override;
+  void OnCollisionEnter(const Collision& collision) override;
+
+  /// Scores the contact with `Obj` by its tag.
+  void CollionChecker(GameObject* Obj);
+  /// The push step: completion check, hit sound, re-tag, push (or retire) the object, damage label.
+  void ForceObj(float speed, GameObject* obj, bool _remove, bool noY);
+  /// The completion check.
+  void TargetCheck();
+  /// A board row's progress: "label: done/needed", or "Task Completed" once met.
+  void CheckDataObj(GameObject* TickObk, Text* TextObj, int remainCount, int mainCount);
+  /// Plays `aa` on a new sound source added to `Obj`.
+  void AddSound(GameObject* Obj, const AudioClip& aa);
+
+  static void Reflect(TypeBuilder<DinoCollider>& t) { ReflectScoring(t); }
+
+ protected:
+  /// Fields and operations shared with the subclass, which registers under its own name.
+  template <class T>
+  static void ReflectScoring(TypeBuilder<T>& t);
+
+ private:
+  void RefreshDamageLabel();
+};
+
+template <class T>
+void DinoCollider::ReflectScoring(TypeBuilder<T>& t) {
+  using D = DinoCollider;
+  t.StaticField("Is_LeveComplete", &Is_LeveComplete).StaticField("DamageScore", &DamageScore);
+  auto field = [&t](const char* name, auto D::*member) {
+    using F = std::remove_reference_t<decltype(std::declval<D&>().*member)>;
+    t.Field(name, static_cast<F T::*>(member));
+  };
+  field("ScoreInGame", &D::ScoreInGame);
+  field("Count_Hydrant", &D::Count_Hydrant);
+  field("Count_ElectroBox", &D::Count_ElectroBox);
+  field("Count_Tree", &D::Count_Tree);
+  field("Count_Boats", &D::Count_Boats);
+  field("Count_HouserTrailer", &D::Count_HouserTrailer);
+  field("Count_Vehicles", &D::Count_Vehicles);
+  field("Count_Streetlight", &D::Count_Streetlight);
+  field("Count_People", &D::Count_People);
+  field("Count_Dumpster", &D::Count_Dumpster);
+  field("Count_Electricpole", &D::Count_Electricpole);
+  field("Count_Busstation", &D::Count_Busstation);
+  field("Count_schoolStuff", &D::Count_schoolStuff);
+  field("Count_fan", &D::Count_fan);
+  field("Count_OilTankers", &D::Count_OilTankers);
+  field("Count_Stag", &D::Count_Stag);
+  field("Count_Zebra", &D::Count_Zebra);
+  field("Count_Sheep", &D::Count_Sheep);
+  field("Count_Prasaaurolophs", &D::Count_Prasaaurolophs);
+  field("Count_Apatosaurus", &D::Count_Apatosaurus);
+  field("Count_Bear", &D::Count_Bear);
+  field("Count_Cow", &D::Count_Cow);
+  field("Text_ScoreInGame", &D::Text_ScoreInGame);
+  field("BloodPart", &D::BloodPart);
+  field("BloodClone", &D::BloodClone);
+  field("Sound_Hits", &D::Sound_Hits);
+  field("Sound_Human", &D::Sound_Human);
+  field("Sound_Car", &D::Sound_Car);
+  field("Sound_Tree", &D::Sound_Tree);
+  field("damageData", &D::damageData);
+  t.Op("CollionChecker", static_cast<void (T::*)(GameObject*)>(&D::CollionChecker));
+  t.Op("ForceObj", static_cast<void (T::*)(float, GameObject*, bool, bool)>(&D::ForceObj));
+  t.Op("TargetCheck", static_cast<void (T::*)()>(&D::TargetCheck));
+}
+
+}  // namespace ds

@@ -1,0 +1,7 @@
+#include "level/DinoObjCollider.h"
+
+namespace ds {
+
+void DinoObjCollider::Start() {}
+
+}  // namespace ds
