@@ -314,7 +314,8 @@ void DinoCollider::TargetCheck() {
   }
 
   bool complete = ScoreInGame >= table->Count_damage;
-  for (const CounterPair& pair : kCounters) complete = complete && this->*pair.counter >= table->RequiredCount(pair.kind);
+  for (const CounterPair& pair : kCounters)
+    complete = complete && this->*pair.counter >= table->RequiredCount(pair.kind);
   if (complete) {
     Debug::Log("Level Complete " + std::to_string(ScoreInGame));
     DamageScore = ScoreInGame;

@@ -5,6 +5,8 @@
 // every push it checks whether the level's targets are all met and raises the level-complete flag
 // the countdown acts on.
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "platform/audio.h"
@@ -84,7 +86,10 @@ class DinoCollider : public Component {
   /// Plays `aa` on a new sound source added to `Obj`.
   void AddSound(GameObject* Obj, const AudioClip& aa);
 
-  static void Reflect(TypeBuilder<DinoCollider>& t) { ReflectScoring(t); }
+  static void Reflect(TypeBuilder<DinoCollider>& t) {
+    t.Instance(&myScript);
+    ReflectScoring(t);
+  }
 
  protected:
   /// Fields and operations shared with the subclass, which registers under its own name.

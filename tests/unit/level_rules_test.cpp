@@ -203,8 +203,10 @@ class LevelRules : public ::testing::Test {
     scorer->OnCollisionEnter(contact);
   }
 
-  Text* RowText(int row) { return board->MissionsObj_ui[static_cast<std::size_t>(row)]->gameObject()->GetChild(0)->GetComponent<Text>(); }
-  std::string Label(const Ref<Text>& t) { return t ? t->text : "<none>"; }
+  Text* RowText(int row) {
+    GameObject* rowObj = board->MissionsObj_ui[static_cast<std::size_t>(row)]->gameObject();
+    return rowObj->GetChild(0)->GetComponent<Text>();
+  }
   int FloatingTexts() { return static_cast<int>(engine.FindAll("ScoreText").size()) - 1; }
 
   std::unique_ptr<PrefsStore> prefs = PrefsStore::OpenInMemory();
