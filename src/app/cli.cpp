@@ -2,35 +2,15 @@
 
 #include <CLI/CLI.hpp>
 #include <cstdint>
+#include <cstdlib>
 #include <iostream>
 
+#include "app/play_command.h"
 #include "app/script_host.h"
 #include "platform/log.h"
 #include "scenes/game_scenes.h"
 
 namespace ds {
-namespace {
-
-// Until the city level exists, `play` shows what the foundation can do: a narrated script.
-int Play(ScriptRunSettings settings, int level) {
-  bool hasLevel = false;
-  {
-    Engine probe;  // only to ask which scenes the game registers; gone before any run forks
-    RegisterGameScenes(probe);
-    hasLevel = probe.HasScene("GamePlay");
-  }
-  if (hasLevel) {
-    std::cout << "play: the GamePlay scene exists, but play does not run it yet\n";
-    return 2;
-  }
-  if (level > 0)
-    std::cout << "play: --level " << level << " needs the city level, which this build does not have yet\n";
-  std::cout << "Dinostomp: the foundation demonstration (the city level arrives in a later build)\n\n";
-  settings.script.narrate = true;
-  return RunScriptFiles({std::string(DINOSTOMP_ASSET_DIR) + "/demo/foundation_demo.ds"}, settings, std::cout);
-}
-
-}  // namespace
 
 int RunCommandLine(int argc, char** argv) {
   CLI::App app{"Dinostomp: trample the city."};
@@ -52,9 +32,11 @@ int RunCommandLine(int argc, char** argv) {
   script->add_option("FILE", files, "scenario script files (see docs/scripting.md)")->required();
   script->add_flag("--narrate", narrate, "print each command as it runs and every log line written");
 
-  int level = 0;
-  CLI::App* play = app.add_subcommand("play", "play the game (for now: the narrated foundation demonstration)");
-  play->add_option("--level", level, "the city level to start (1 to 20)")->check(CLI::Range(1, 20));
+  int level = 1;
+  CLI::App* play = app.add_subcommand(
+      "play", "play a city level headless: a bot walks the dinosaur into what the targets need, narrated as it goes "
+              "(exit 0 completed, 1 time ran out, 2 the level did not start)");
+  play->add_option("--level", level, "the city level to play (1 to 20, default 1)")->check(CLI::Range(1, 20));
 
   try {
     app.parse(argc, argv);
@@ -71,7 +53,15 @@ int RunCommandLine(int argc, char** argv) {
     settings.script.narrate = narrate;
     return RunScriptFiles(files, settings, std::cout);
   }
-  if (*play) return Play(settings, level);
+  if (*play) {
+    PlayOptions options;
+    options.level = level;
+    // Saved progress only when one is named; otherwise the bot plays on fresh progress.
+    options.prefsPath = prefsPath;
+    if (const char* env = std::getenv("DINOSTOMP_PREFS"); options.prefsPath.empty() && env) options.prefsPath = env;
+    options.seed = settings.seed;
+    return RunPlay(options, std::cout);
+  }
   return 2;
 }
 

@@ -13,12 +13,14 @@
 #include <iterator>
 #include <memory>
 
+#include "app/script_hooks.h"
 #include "platform/camera.h"
 #include "platform/physics.h"
 #include "platform/player_prefs.h"
 #include "platform/random.h"
 #include "platform/ui.h"
 #include "scenes/game_scenes.h"
+#include "scenes/gameplay_scene.h"
 #include "scenes/test_scene.h"
 
 namespace ds {
@@ -58,6 +60,7 @@ int RunScriptFileHere(const std::string& path, const ScriptRunSettings& settings
     RegisterEngineTypes();
     RegisterGameTypes();
     RegisterGameScenes(engine);
+    ScriptHooks::playerBody = PlayerDinosaur;
     RegisterTestScenes(engine);
     EventSystem::Ensure(engine);  // the InputSystem first, then the EventSystem
     InstallWorldPicker(engine);

@@ -3,7 +3,7 @@
 namespace ds {
 
 void DinoRunUpgrade::Awake() {
-  anim = gameObject()->GetComponent<Animator>();
+  anim = gameObject()->GetComponentInChildren<Animator>(true);
   if (anim) anim->SetEnabled(false);
 }
 

@@ -134,6 +134,8 @@ void GamePlayScript::ButtonClicks(GameObject* obj) {
       MinmapCam->transform.localPosition = kMapCameraPlace;
       if (GameObject* target = ObjectField(ComponentNamed(MinmapCam.get(), "FollowDinoCam"), "Target"))
         MinmapCam->SetParent(target->parent(), true);
+      else if (mapCameraHome_)
+        MinmapCam->SetParent(mapCameraHome_.get(), true);
       MinmapCam->transform.localPosition = kMapCameraPlace;
       MinmapCam->transform.SetLocalEulerAngles(kLookDown);
     }
@@ -158,6 +160,7 @@ void GamePlayScript::ButtonClicks(GameObject* obj) {
     if (mapCam && RefMiniMap1) mapCam->cullingMask = RefMiniMap1->cullingMask;
     if (DinoArrow) DinoArrow->transform.localScale = Vector3(3, 3, 3);
     if (MinmapCam) {
+      if (MinmapCam->parent()) mapCameraHome_ = MinmapCam->parent();
       MinmapCam->SetParent(nullptr, true);
       MinmapCam->transform.SetEulerAngles(kLookDown);
     }

@@ -58,6 +58,10 @@ class GamePlayScript final : public Component {
 
  private:
   void SetMapZoom(float orthographicSize);
+
+  // Where the map camera hung before the full-screen map detached it: closing the map puts it
+  // back there when no map-follow target says otherwise.
+  Ref<GameObject> mapCameraHome_;
 };
 
 }  // namespace ds

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/log.h"
 #include "platform/reflect.h"
@@ -55,6 +56,12 @@ GameObject* Engine::CreateObject(std::string name, GameObject* parent) {
 }
 
 void Engine::Adopt(Component* c) {
+  if (c->owner_->destroyed_) {
+    // Added to an object that is going away (an OnDestroy handler, say): it goes with it unheard.
+    c->destroyed_ = true;
+    c->slot_ = kNoSlot;
+    return;
+  }
   c->slot_ = static_cast<std::uint32_t>(components_.size());
   components_.push_back(c);
   if (buildDepth_ > 0) {
@@ -63,7 +70,7 @@ void Engine::Adopt(Component* c) {
   }
   if (c->owner_->activeInHierarchy()) {
     Wake(c);
-    if (c->enabled_) EnableNotice(c);
+    if (c->enabled_ && c->owner_->activeInHierarchy()) EnableNotice(c);  // Awake may have hidden it
   }
 }
 
@@ -73,8 +80,11 @@ void Engine::Wake(Component* c) {
   c->Awake();
 }
 
+// Shown and hidden notices alternate strictly: a component never hears OnEnable twice in a row,
+// however the shows and hides of a frame interleave.
 void Engine::EnableNotice(Component* c) {
-  if (!c->awoken_ || c->destroyed_) return;
+  if (!c->awoken_ || c->destroyed_ || c->shown_) return;
+  c->shown_ = true;
   c->OnEnable();
   if (!c->started_ && !c->startQueued_) {
     c->startQueued_ = true;
@@ -83,7 +93,8 @@ void Engine::EnableNotice(Component* c) {
 }
 
 void Engine::DisableNotice(Component* c) {
-  if (c->destroyed_) return;
+  if (!c->shown_) return;
+  c->shown_ = false;
   c->OnDisable();
 }
 
@@ -96,41 +107,44 @@ void Engine::EndBuild() {
     Component* c = r.get();
     if (!c || c->destroyed_ || !c->owner_->activeInHierarchy()) continue;
     Wake(c);
-    if (c->enabled_ && r && c->owner_->activeInHierarchy()) EnableNotice(c);
+    if (r && c->enabled_ && c->owner_->activeInHierarchy()) EnableNotice(c);
   }
 }
 
 void Engine::Destroy(GameObject* object) {
-  if (!object || object->destroyed_) return;
-  // Hidden at once, so it is neither found nor updated for the rest of the frame.
-  std::vector<GameObject*> stack{object};
-  while (!stack.empty()) {
-    GameObject* o = stack.back();
-    stack.pop_back();
-    o->destroyed_ = true;
-    for (auto& c : o->components_) StopRoutines(c.get());
-    for (GameObject* c : o->children_) stack.push_back(c);
+  if (!object || object->destroyRequested_) return;
+  object->destroyRequested_ = true;
+  object->RefreshDying();
+  destroysPending_ = true;
+}
+
+// The subtree stops being found, updated, resumed and called back at once; it is freed at the end
+// of the frame.
+void Engine::Condemn(GameObject* object) {
+  destroysPending_ = true;
+  for (auto& c : object->components_) {
+    CancelInvoke(c.get(), {});
+    StopRoutines(c.get());
   }
-  pendingDestroy_.push_back(object);
 }
 
 void Engine::Destroy(Component* c) {
   if (!c || c->destroyed_) return;
-  if (c->owner_->activeInHierarchy() && c->enabled_ && c->awoken_) c->OnDisable();
-  c->OnDestroy();
+  DisableNotice(c);
+  if (c->awoken_) c->OnDestroy();
   c->destroyed_ = true;
   CancelInvoke(c, {});
   StopRoutines(c);
-  components_[c->slot_] = nullptr;
+  if (c->slot_ != kNoSlot) components_[c->slot_] = nullptr;
   componentsDirty_ = true;
-  auto& list = c->owner_->components_;
-  auto it = std::find_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; });
-  if (it != list.end()) list.erase(it);
+  // Freed at the end of the frame, so a walk that still holds it stays safe.
+  doomedComponents_.emplace_back(c);
+  destroysPending_ = true;
 }
 
 // Notifies the subtrees (children before parents hear OnDestroy), then frees them. Freed memory
 // is touched by no one: References taken as Ref<T> read null from here on.
-void Engine::TearDown(std::vector<GameObject*> roots) {
+void Engine::TearDown(const std::vector<GameObject*>& roots) {
   std::vector<GameObject*> order;
   std::vector<GameObject*> stack(roots.rbegin(), roots.rend());
   while (!stack.empty()) {
@@ -139,26 +153,32 @@ void Engine::TearDown(std::vector<GameObject*> roots) {
     order.push_back(o);
     for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(*it);
   }
+  // Marked first: handlers below can neither re-parent these objects nor give them new parts.
+  for (GameObject* o : order) {
+    o->tearingDown_ = true;
+    o->destroyed_ = true;
+  }
   for (auto it = order.rbegin(); it != order.rend(); ++it) {
     GameObject* o = *it;
-    for (auto& c : o->components_) {
+    // By index: a handler may add a component to this very object.
+    for (std::size_t i = 0; i < o->components_.size(); ++i) {
+      Component* c = o->components_[i].get();
       if (c->destroyed_) continue;
-      if (o->activeInHierarchy_ && c->enabled_ && c->awoken_) c->OnDisable();
+      DisableNotice(c);
       if (c->awoken_) c->OnDestroy();
       c->destroyed_ = true;
-      CancelInvoke(c.get(), {});
-      StopRoutines(c.get());
-      components_[c->slot_] = nullptr;
+      CancelInvoke(c, {});
+      StopRoutines(c);
+      if (c->slot_ != kNoSlot) components_[c->slot_] = nullptr;
     }
-    o->destroyed_ = true;
     o->activeInHierarchy_ = false;
   }
   componentsDirty_ = true;
-  for (GameObject* r : roots)
-    if (r->parent_) {
-      auto& sib = r->parent_->children_;
-      sib.erase(std::find(sib.begin(), sib.end(), r));
-      r->parent_ = nullptr;
+  for (GameObject* o : order)
+    if (o->parent_ && !o->parent_->tearingDown_) {
+      auto& sib = o->parent_->children_;
+      sib.erase(std::find(sib.begin(), sib.end(), o));
+      o->parent_ = nullptr;
     }
   std::vector<GameObject*> doomed(order.begin(), order.end());
   std::sort(doomed.begin(), doomed.end());
@@ -168,18 +188,22 @@ void Engine::TearDown(std::vector<GameObject*> roots) {
 }
 
 void Engine::ApplyDestroys() {
-  while (!pendingDestroy_.empty()) {
+  while (destroysPending_) {
+    destroysPending_ = false;
+    std::vector<Ref<Component>> parts;
+    parts.swap(doomedComponents_);
+    for (auto& r : parts)
+      if (Component* c = r.get()) {
+        auto& list = c->owner_->components_;
+        auto it = std::find_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; });
+        if (it != list.end()) list.erase(it);
+      }
+    // The doomed subtrees as they stand now: whatever was taken out from under a destroyed parent
+    // before the frame ended lives on.
     std::vector<GameObject*> roots;
-    roots.swap(pendingDestroy_);
-    // A root that sits under another doomed root goes with it.
-    std::erase_if(roots, [&](GameObject* r) {
-      for (GameObject* p = r->parent_; p; p = p->parent_)
-        if (std::find(roots.begin(), roots.end(), p) != roots.end()) return true;
-      return false;
-    });
-    std::sort(roots.begin(), roots.end());
-    roots.erase(std::unique(roots.begin(), roots.end()), roots.end());
-    TearDown(roots);
+    for (auto& o : objects_)
+      if (o->destroyed_ && !o->tearingDown_ && (!o->parent_ || !o->parent_->destroyed_)) roots.push_back(o.get());
+    if (!roots.empty()) TearDown(roots);
   }
 }
 
@@ -206,7 +230,8 @@ std::vector<GameObject*> Engine::FindGameObjectsWithTag(std::string_view tag) co
 std::vector<Component*> Engine::ComponentsOfType(std::string_view typeName, bool includeInactive) const {
   std::vector<Component*> out;
   for (Component* c : components_)
-    if (c && !c->destroyed_ && c->TypeName() == typeName && (includeInactive || c->gameObject()->activeInHierarchy()))
+    if (c && !c->destroyed_ && !c->gameObject()->destroyed() && c->TypeName() == typeName &&
+        (includeInactive || c->gameObject()->activeInHierarchy()))
       out.push_back(c);
   return out;
 }
@@ -245,9 +270,11 @@ void Engine::RunStarts() {
 void Engine::Frame(double realSeconds) {
   if (!(realSeconds >= 0)) realSeconds = 0;
   unscaledDeltaTime_ = realSeconds;
-  unscaledTime_ += realSeconds;
+  unscaledClock_.Add(realSeconds);
+  unscaledTime_ = unscaledClock_.sum;
   deltaTime_ = std::min(realSeconds, config_.maxDeltaTime) * timeScale_;
-  time_ += deltaTime_;
+  gameClock_.Add(deltaTime_);
+  time_ = gameClock_.sum;
   ++frameCount_;
 
   for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->BeginFrame();
@@ -316,7 +343,7 @@ void Engine::SetApplicationPaused(bool paused) {
 // --- delayed calls ---------------------------------------------------------------------------
 
 void Engine::Invoke(Component* owner, std::string_view op, double delay, double repeat, std::function<void()> fn) {
-  if (!owner || owner->destroyed_) return;
+  if (!owner || owner->destroyed_ || owner->gameObject()->destroyed()) return;
   if (!fn) {
     const TypeInfo* type = TypeRegistry::Find(owner->TypeName());
     const OpInfo* info = type ? type->Op(op) : nullptr;
@@ -354,7 +381,7 @@ void Engine::RunTimers() {
     if (best == timers_.end()) return;
     Timer t = std::move(*best);
     timers_.erase(best);
-    if (t.life.expired()) continue;
+    if (t.life.expired() || t.owner->destroyed_ || t.owner->gameObject()->destroyed()) continue;
     if (t.repeat > 0) timers_.push_back({t.id, t.owner, t.life, t.op, t.due + t.repeat, t.repeat, t.fn});
     t.fn();
   }
@@ -375,56 +402,56 @@ void Routine::promise_type::unhandled_exception() {
 void Engine::StartRoutine(Component* owner, Routine routine) {
   Routine::Handle h = routine.release();
   if (!h) return;
-  if (!owner || owner->destroyed_ || !owner->gameObject()->activeInHierarchy()) {
+  if (!owner || owner->destroyed_ || !owner->gameObject()->activeInHierarchy() || owner->gameObject()->destroyed()) {
     Debug::LogError("StartCoroutine: the component is not active; the routine does not run");
     h.destroy();
     return;
   }
-  RoutineSlot slot{owner, owner->LifeToken(), h};
-  h.resume();  // runs to its first wait
-  if (h.done()) {
-    h.destroy();
-    return;
-  }
-  routines_.push_back(slot);
+  const std::size_t index = routines_.size();
+  routines_.push_back({owner, owner->LifeToken(), h, false});
+  RunStep(index);
 }
 
+// A routine is never destroyed while it runs: a stop asked for from inside its own step (it hid
+// or destroyed its object) only marks it, and the frame is freed once the step has returned.
 void Engine::StopRoutines(const Component* owner) {
-  for (auto& r : routines_)
-    if (r.owner == owner && r.handle) {
+  for (auto& r : routines_) {
+    if (r.owner != owner || !r.handle) continue;
+    if (std::find(running_.begin(), running_.end(), r.handle) != running_.end()) {
+      r.stop = true;
+    } else {
       r.handle.destroy();
       r.handle = {};
     }
+  }
 }
 
-bool Engine::Resume(RoutineSlot& slot) {
-  if (!slot.handle) return false;
-  if (slot.life.expired()) {
-    slot.handle.destroy();
+void Engine::RunStep(std::size_t index) {
+  const Routine::Handle h = routines_[index].handle;
+  running_.push_back(h);
+  h.resume();
+  running_.pop_back();
+  RoutineSlot& slot = routines_[index];  // re-read: the step may have started routines
+  if (slot.stop || h.done()) {
+    h.destroy();
     slot.handle = {};
-    return false;
   }
-  auto& ready = slot.handle.promise().ready;
-  if (ready && !ready()) return true;
-  ready = nullptr;
-  slot.handle.resume();
-  if (!slot.handle) return false;  // stopped from inside
-  if (slot.handle.done()) {
-    slot.handle.destroy();
-    slot.handle = {};
-    return false;
-  }
-  return true;
 }
 
 void Engine::RunRoutines() {
   const std::size_t n = routines_.size();
-  for (std::size_t i = 0; i < n && i < routines_.size(); ++i) {
-    // Copy the handle out: resuming may start routines and grow the list.
-    RoutineSlot slot = routines_[i];
-    const Routine::Handle original = slot.handle;
-    bool alive = Resume(slot);
-    if (!alive && i < routines_.size() && routines_[i].handle == original) routines_[i].handle = {};
+  for (std::size_t i = 0; i < n; ++i) {
+    RoutineSlot& slot = routines_[i];
+    if (!slot.handle || slot.stop) continue;
+    if (slot.life.expired()) {
+      slot.handle.destroy();
+      slot.handle = {};
+      continue;
+    }
+    auto& ready = slot.handle.promise().ready;
+    if (ready && !ready()) continue;
+    ready = nullptr;
+    RunStep(i);
   }
   std::erase_if(routines_, [](const RoutineSlot& r) { return !r.handle; });
 }
@@ -480,14 +507,14 @@ bool Engine::LoadScene(std::string_view name) {
     Debug::LogError("LoadScene: no scene named " + std::string(name));
     return false;
   }
-  pendingScene_ = s;
+  pendingScene_ = s->name;
   return true;
 }
 
 bool Engine::LoadScene(int buildIndex) {
   for (auto& s : scenes_)
     if (s.buildIndex == buildIndex) {
-      pendingScene_ = &s;
+      pendingScene_ = s.name;
       return true;
     }
   Debug::LogError("LoadScene: no scene at build position " + std::to_string(buildIndex));
@@ -512,18 +539,18 @@ void Engine::ApplyPendingLoad() {
     auto op = pendingAsync_;
     if (op->progress < 0.9f) {
       op->progress = 0.9f;
-    } else if (op->allowSceneActivation && !pendingScene_) {
+    } else if (op->allowSceneActivation && pendingScene_.empty()) {
       pendingAsync_.reset();
       if (const SceneEntry* s = FindScene(op->scene_)) SwapScene(*s);
       op->progress = 1;
       op->done_ = true;
     }
   }
-  if (pendingScene_) {
-    const SceneEntry* s = pendingScene_;
-    pendingScene_ = nullptr;
+  if (!pendingScene_.empty()) {
+    const std::string name = std::exchange(pendingScene_, {});
     pendingAsync_.reset();
-    SwapScene(*s);
+    // Looked up now, not when asked: scenes registered meanwhile must not disturb the load.
+    if (const SceneEntry* s = FindScene(name)) SwapScene(*s);
   }
 }
 

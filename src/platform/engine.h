@@ -176,7 +176,19 @@ class Engine {
     Component* owner;
     std::weak_ptr<char> life;
     Routine::Handle handle;
+    bool stop = false;  // asked to stop while it was running; freed when its step returns
   };
+  // Sums a clock with compensation, so an hour of 1/60 s frames keeps its last bit exact.
+  struct PreciseClock {
+    double sum = 0, carry = 0;
+    void Add(double dt) {
+      const double y = dt - carry;
+      const double t = sum + y;
+      carry = (t - sum) - y;
+      sum = t;
+    }
+  };
+  static constexpr std::uint32_t kNoSlot = 0xffffffffu;
   struct SceneEntry {
     std::string name;
     int buildIndex;
@@ -191,12 +203,13 @@ class Engine {
   void RunStarts();
   void RunTimers();
   void RunRoutines();
-  bool Resume(RoutineSlot& slot);
   void ApplyDestroys();
-  void TearDown(std::vector<GameObject*> roots);
+  void TearDown(const std::vector<GameObject*>& roots);
   void SwapScene(const SceneEntry& entry);
   const SceneEntry* FindScene(std::string_view name) const;
   void Compact();
+  void Condemn(GameObject* object);
+  void RunStep(std::size_t routineIndex);
 
   EngineConfig config_;
   std::vector<std::unique_ptr<GameObject>> objects_;
@@ -205,19 +218,22 @@ class Engine {
   std::vector<Component*> pendingBuild_;
   int buildDepth_ = 0;
   std::vector<Ref<Component>> pendingStarts_;
-  std::vector<GameObject*> pendingDestroy_;
+  bool destroysPending_ = false;
+  std::vector<Ref<Component>> doomedComponents_;
 
   double deltaTime_ = 0, unscaledDeltaTime_ = 0, time_ = 0, unscaledTime_ = 0, accumulator_ = 0;
+  PreciseClock gameClock_, unscaledClock_;
   float timeScale_ = 1;
   int frameCount_ = 0;
 
   std::vector<Timer> timers_;
   std::uint64_t nextTimerId_ = 1;
   std::vector<RoutineSlot> routines_;
+  std::vector<Routine::Handle> running_;  // routines whose step is on the stack, innermost last
 
   std::vector<SceneEntry> scenes_;
   Scene activeScene_;
-  const SceneEntry* pendingScene_ = nullptr;
+  std::string pendingScene_;
   std::shared_ptr<AsyncOperation> pendingAsync_;
   std::vector<std::pair<int, std::function<void(const Scene&)>>> sceneLoaded_;
   int nextSceneToken_ = 1;
@@ -237,7 +253,7 @@ template <class T>
 std::vector<T*> Engine::FindObjectsOfType(bool includeInactive) const {
   std::vector<T*> out;
   for (Component* c : components_)
-    if (c && !c->destroyed_ && (includeInactive || c->gameObject()->activeInHierarchy()))
+    if (c && !c->destroyed_ && !c->gameObject()->destroyed() && (includeInactive || c->gameObject()->activeInHierarchy()))
       if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
   return out;
 }
@@ -245,7 +261,7 @@ std::vector<T*> Engine::FindObjectsOfType(bool includeInactive) const {
 template <class T>
 T* Engine::FindObjectOfType(bool includeInactive) const {
   for (Component* c : components_)
-    if (c && !c->destroyed_ && (includeInactive || c->gameObject()->activeInHierarchy()))
+    if (c && !c->destroyed_ && !c->gameObject()->destroyed() && (includeInactive || c->gameObject()->activeInHierarchy()))
       if (auto* t = dynamic_cast<T*>(c)) return t;
   return nullptr;
 }

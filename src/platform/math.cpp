@@ -1,10 +1,10 @@
 #include "platform/math.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
 #include <glm/gtc/matrix_transform.hpp>
-#include <glm/gtx/euler_angles.hpp>
 
 namespace ds {
 
@@ -17,10 +17,21 @@ Quaternion QuatFromEuler(const Vector3& d) {
 }
 
 Vector3 EulerFromQuat(const Quaternion& q) {
-  // Inverse of R = Ry * Rx * Rz (the YXZ Tait-Bryan order).
-  const glm::mat3 m = glm::mat3_cast(glm::normalize(q));
-  float x, y, z;
-  glm::extractEulerAngleYXZ(glm::mat4(m), y, x, z);
+  // R = Ry * Rx * Rz. Forward (R z) = (cos x sin y, -sin x, cos x cos y); the y parts of right
+  // (R x) and up (R y) are sin z cos x and cos z cos x.
+  const Quaternion n = glm::normalize(q);
+  const Vector3 f = n * Vec3::forward, r = n * Vec3::right, u = n * Vec3::up;
+  const float x = std::asin(std::clamp(-f.y, -1.0f, 1.0f));
+  float y, z;
+  if (std::sqrt(f.x * f.x + f.z * f.z) > 1e-5f) {
+    y = std::atan2(f.x, f.z);
+    z = std::atan2(r.y, u.y);
+  } else {
+    // Looking straight up or down: heading and roll turn about the same axis. Read it all as
+    // heading, which is what a map camera means.
+    z = 0;
+    y = std::atan2(-r.z, r.x);
+  }
   auto wrap = [](float rad) {
     float deg = std::fmod(glm::degrees(rad), 360.0f);
     if (deg < 0) deg += 360.0f;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cmath>
 #include <cstdlib>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -56,17 +57,52 @@ void Transform::SetRotation(const Quaternion& world) {
   localRotation = glm::normalize(p ? glm::inverse(p->rotation()) * world : world);
 }
 
-Vector3 Transform::lossyScale() const {
-  const Transform* p = parent();
-  return p ? p->lossyScale() * localScale : localScale;
+namespace {
+constexpr float kSingular = 1e-12f;
+
+// Scale along the object's own axes: the lengths of its world axes, negative on x when the
+// axes are mirrored.
+Vector3 AxisScale(const glm::mat3& m) {
+  Vector3 s(glm::length(m[0]), glm::length(m[1]), glm::length(m[2]));
+  if (glm::determinant(m) < 0) s.x = -s.x;
+  return s;
 }
+
+float SafeDivisor(float v) { return std::fabs(v) < 1e-20f ? 1.0f : v; }
+}  // namespace
+
+Vector3 Transform::lossyScale() const { return AxisScale(glm::mat3(localToWorldMatrix())); }
 
 Vector3 Transform::TransformPoint(const Vector3& local) const {
   return Vector3(localToWorldMatrix() * glm::vec4(local, 1));
 }
 
 Vector3 Transform::InverseTransformPoint(const Vector3& world) const {
-  return Vector3(glm::inverse(localToWorldMatrix()) * glm::vec4(world, 1));
+  const glm::mat4 m = localToWorldMatrix();
+  if (std::fabs(glm::determinant(glm::mat3(m))) > kSingular) return Vector3(glm::inverse(m) * glm::vec4(world, 1));
+  // A collapsed (zero-scale) object, e.g. a panel popping in from scale 0: undo its position and
+  // rotation, and treat the collapsed axes as unscaled so the answer stays finite.
+  const Vector3 s = lossyScale();
+  const Vector3 local = glm::inverse(rotation()) * (world - Vector3(m[3]));
+  return {local.x / SafeDivisor(s.x), local.y / SafeDivisor(s.y), local.z / SafeDivisor(s.z)};
+}
+
+void Transform::SetLocalFromWorld(const glm::mat4& world) {
+  const Transform* p = parent();
+  const glm::mat4 parentWorld = p ? p->localToWorldMatrix() : glm::mat4(1);
+  if (std::fabs(glm::determinant(glm::mat3(parentWorld))) <= kSingular) {
+    // No exact answer under a collapsed parent: keep the position and rotation, leave the scale.
+    SetPosition(Vector3(world[3]));
+    SetRotation(glm::quat_cast(glm::mat3(world)));
+    return;
+  }
+  const glm::mat4 local = glm::inverse(parentWorld) * world;
+  const glm::mat3 axes(local);
+  const Vector3 s = AxisScale(axes);
+  localPosition = Vector3(local[3]);
+  localScale = s;
+  localRotation = glm::normalize(glm::quat_cast(glm::mat3(axes[0] / SafeDivisor(s.x), axes[1] / SafeDivisor(s.y),
+                                                            axes[2] / SafeDivisor(s.z))));
 }
 
 void Transform::Translate(const Vector3& delta, Space space) {
@@ -127,28 +163,35 @@ void GameObject::SetSiblingIndex(int index) {
 
 void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
   if (newParent == parent_) return;
+  if (tearingDown_ || (newParent && newParent->tearingDown_)) {
+    Debug::LogError("SetParent: " + name + " is being destroyed; it keeps its place");
+    return;
+  }
   for (GameObject* p = newParent; p; p = p->parent_)
     if (p == this) {
       Debug::LogError("SetParent: " + name + " cannot become a child of its own descendant " + newParent->name);
       return;
     }
-  Vector3 pos = transform.position();
-  Quaternion rot = transform.rotation();
-  Vector3 scale = transform.lossyScale();
+  const glm::mat4 world = transform.localToWorldMatrix();
   if (parent_) {
     auto& sib = parent_->children_;
     sib.erase(std::find(sib.begin(), sib.end(), this));
   }
   parent_ = newParent;
   if (parent_) parent_->children_.push_back(this);
-  if (worldPositionStays) {
-    transform.SetPosition(pos);
-    transform.SetRotation(rot);
-    Vector3 ps = parent_ ? parent_->transform.lossyScale() : Vec3::one;
-    transform.localScale = {ps.x != 0 ? scale.x / ps.x : scale.x, ps.y != 0 ? scale.y / ps.y : scale.y,
-                            ps.z != 0 ? scale.z / ps.z : scale.z};
-  }
+  if (worldPositionStays) transform.SetLocalFromWorld(world);
+  RefreshDying();
   RefreshActive();
+}
+
+// A child taken out from under a destroyed parent lives on; one put under a destroyed parent dies
+// with it.
+void GameObject::RefreshDying() {
+  const bool dying = destroyRequested_ || (parent_ && parent_->destroyed_);
+  if (dying == destroyed_) return;
+  destroyed_ = dying;
+  if (dying) engine_.Condemn(this);
+  for (GameObject* child : children_) child->RefreshDying();
 }
 
 void GameObject::SetActive(bool active) {
@@ -171,9 +214,10 @@ void GameObject::RefreshActive() {
     if (c->destroyed_ || activeInHierarchy_ != now) continue;
     if (now) {
       engine_.Wake(c);
-      if (c->enabled_) engine_.EnableNotice(c);
+      // Awake may have hidden the object again.
+      if (c->enabled_ && activeInHierarchy_) engine_.EnableNotice(c);
     } else {
-      if (c->enabled_ && c->awoken_) engine_.DisableNotice(c);
+      engine_.DisableNotice(c);
       engine_.StopRoutines(c);
     }
   }
@@ -209,8 +253,8 @@ void Component::SetEnabled(bool on) {
   Engine& e = engine();
   if (on) {
     e.Wake(this);
-    e.EnableNotice(this);
-  } else if (awoken_) {
+    if (enabled_ && owner_->activeInHierarchy()) e.EnableNotice(this);
+  } else {
     e.DisableNotice(this);
   }
 }

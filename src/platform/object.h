@@ -100,6 +100,9 @@ class Transform {
   Vector3 up() const { return rotation() * Vec3::up; }
 
   glm::mat4 localToWorldMatrix() const;
+  /// Sets the local pose so that the world matrix becomes `world` (as far as position, rotation
+  /// and per-axis scale can express it).
+  void SetLocalFromWorld(const glm::mat4& world);
   Vector3 TransformPoint(const Vector3& local) const;
   Vector3 InverseTransformPoint(const Vector3& world) const;
   Vector3 TransformDirection(const Vector3& local) const { return rotation() * local; }
@@ -168,6 +171,8 @@ class GameObject final : public Lifetime {
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
   Component* GetComponentByTypeName(std::string_view typeName) const;
 
+  /// Destroyed (or under a destroyed parent): no longer found, updated or resumed, freed at the
+  /// end of the frame. Taking it out from under a destroyed parent before then saves it.
   bool destroyed() const { return destroyed_; }
 
  private:
@@ -175,11 +180,14 @@ class GameObject final : public Lifetime {
   friend class Transform;
   Component* Attach(std::unique_ptr<Component> c);
   void RefreshActive();
+  void RefreshDying();
 
   Engine& engine_;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
-  bool destroyed_ = false;
+  bool destroyRequested_ = false;  // Destroy() was called on this object itself
+  bool destroyed_ = false;         // requested here or on an ancestor
+  bool tearingDown_ = false;       // being notified and freed right now
   bool persistent_ = false;
   GameObject* parent_ = nullptr;
   std::vector<GameObject*> children_;
@@ -213,7 +221,9 @@ class Component : public Lifetime {
 
   bool enabled() const { return enabled_; }
   void SetEnabled(bool on);
-  bool isActiveAndEnabled() const { return enabled_ && owner_->activeInHierarchy() && !owner_->destroyed(); }
+  bool isActiveAndEnabled() const { return enabled_ && !destroyed_ && owner_->activeInHierarchy() && !owner_->destroyed(); }
+  /// Destroyed: it hears nothing more and is freed at the end of the frame.
+  bool destroyed() const { return destroyed_; }
 
   // Moments, called by the engine.
   virtual void Awake() {}
@@ -258,6 +268,7 @@ class Component : public Lifetime {
   bool awoken_ = false;
   bool started_ = false;
   bool startQueued_ = false;
+  bool shown_ = false;  // heard OnEnable and not yet the matching OnDisable
   bool destroyed_ = false;
   std::uint8_t wants_ = kWantsUpdate | kWantsFixed | kWantsLate;
   std::uint32_t slot_ = 0;  // index in the engine's component list
@@ -309,7 +320,8 @@ T* GameObject::GetComponentInChildren(bool includeInactive) const {
   if (!includeInactive && !activeInHierarchy_) return nullptr;
   if (T* t = GetComponent<T>()) return t;
   for (GameObject* child : children_)
-    if (T* t = child->GetComponentInChildren<T>(includeInactive)) return t;
+    if (!child->destroyed_)
+      if (T* t = child->GetComponentInChildren<T>(includeInactive)) return t;
   return nullptr;
 }
 

@@ -583,7 +583,7 @@ struct PhysicsSystem::Impl {
     for (const auto& c : self->components()) receivers.emplace_back(c.get());
     for (const Ref<Component>& r : receivers) {
       if (gone()) break;
-      if (Component* c = r.get()) c->OnCollisionEnter(contact);
+      if (Component* c = r.get(); c && !c->destroyed()) c->OnCollisionEnter(contact);
     }
   }
 

@@ -78,7 +78,7 @@ struct ValueTraits<int> {
   static bool Set(int& out, const Value& v) {
     if (!v.isNumber()) return false;
     double d = v.number();
-    if (d != std::floor(d)) return false;
+    if (!std::isfinite(d) || d != std::floor(d) || d < -2147483648.0 || d > 2147483647.0) return false;
     out = static_cast<int>(d);
     return true;
   }

@@ -254,14 +254,6 @@ TEST(ScriptFilesRun, SavedKeysGoToTheFileTheCommandLineNames) {
   EXPECT_EQ(r.status, 0) << r.output;
 }
 
-TEST(PlayCommand, NarratesTheFoundationDemonstrationToTheEnd) {
-  const RunResult r = RunBinary({"play"});
-  EXPECT_EQ(r.status, 0) << r.output;
-  EXPECT_NE(r.output.find("  click OkButton"), std::string::npos) << r.output;
-  EXPECT_NE(r.output.find("log: OkButton clicked"), std::string::npos) << r.output;
-  EXPECT_NE(r.output.find("PASS "), std::string::npos) << r.output;
-}
-
 // --- the tokenizer -------------------------------------------------------------------------------
 
 TEST(TokenizeLine, SplitsOnBlanksAndReadsQuotesEscapesAndComments) {

@@ -1,0 +1,446 @@
+#include "app/play_command.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "level/CityTaskScript.h"
+#include "level/DinoCollider.h"
+#include "level/DinoController.h"
+#include "level/GameTimerHandler.h"
+#include "level/PlayArea.h"
+#include "menu/Levelcompletepage.h"
+#include "menu/Loading_RS.h"
+#include "menu/MenuScript.h"
+#include "platform/input.h"
+#include "platform/log.h"
+#include "platform/physics.h"
+#include "platform/player_prefs.h"
+#include "platform/random.h"
+#include "platform/ui.h"
+#include "scenes/game_scenes.h"
+#include "scenes/gameplay_scene.h"
+#include "state/MyGameprefs.h"
+
+namespace ds {
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+constexpr int kLoadFrameLimit = 30;
+// Long enough for a page's entry animation to bring its buttons in.
+constexpr float kPageSettle = 2.2f;
+// After the level ends: the complete page opens 2 s after the last hit, the fail page at once.
+constexpr float kResultWait = 3;
+// The game's own countdown ends the level; this only guards against a level that never ends.
+constexpr float kOvertime = 90;
+
+// Steering: the stick turns at full deflection from this heading error on; beyond the slow-turn
+// error the bot walks instead of running, which turns in a much tighter circle.
+constexpr float kFullTurnError = 30;
+constexpr float kSlowTurnError = 45;
+constexpr float kRunStick = 1, kWalkStick = 0.4f;
+// A target is touched once it is this much nearer than the dinosaur's half length.
+constexpr float kReach = 2;
+constexpr float kRetargetEvery = 0.5f;
+// A target the dinosaur has come no nearer to for this long is given up.
+constexpr float kStuckAfter = 4;
+constexpr float kProgress = 1;
+
+// Which tags meet which target category, and the scorer's counter for it.
+struct Category {
+  TargetKind kind;
+  int DinoCollider::*counter;
+  std::vector<const char*> tags;
+};
+using D = DinoCollider;
+using K = TargetKind;
+const std::vector<Category> kCategories{
+    {K::Hydrant, &D::Count_Hydrant, {"Hydrant"}},
+    {K::ElectrcBox, &D::Count_ElectroBox, {"Electric_Boxes"}},
+    {K::Tree, &D::Count_Tree, {"Tree_Palm", "Tree_Big", "Tree_Tall"}},
+    {K::Boats, &D::Count_Boats, {"boat", "MailBox"}},
+    {K::HouseTrailer, &D::Count_HouserTrailer, {"Home_Container"}},
+    {K::Vehicles, &D::Count_Vehicles, {"Vehicle"}},
+    {K::StreetLight, &D::Count_Streetlight, {"StreetLight"}},
+    {K::People, &D::Count_People, {"People"}},
+    {K::Dumpster, &D::Count_Dumpster, {"Dumpster"}},
+    {K::Electricpole, &D::Count_Electricpole, {"ElectroPole"}},
+    {K::Busstation, &D::Count_Busstation, {"busstation"}},
+    {K::schoolStuff, &D::Count_schoolStuff, {"schoolAsset"}},
+    {K::fan, &D::Count_fan, {"Fan"}},
+    {K::OilTankers, &D::Count_OilTankers, {"OilTanker"}},
+    {K::Stag, &D::Count_Stag, {"Stag"}},
+    {K::Zebra, &D::Count_Zebra, {"Zebra"}},
+    {K::Sheep, &D::Count_Sheep, {"Sheep"}},
+    {K::Prasaaurolophs, &D::Count_Prasaaurolophs, {"DinoChild2"}},
+    {K::Apatosaurus, &D::Count_Apatosaurus, {"DinoChild1"}},
+    {K::Bear, &D::Count_Bear, {"Bear"}},
+    {K::Cow, &D::Count_Cow, {"Cow"}},
+};
+// What the bot tramples for a damage target: everything worth 30 points or more.
+const std::vector<const char*> kDamageTags{"DinoChild2", "DinoChild1", "Bear",           "Cow",     "OilTanker",
+                                           "busstation", "Dumpster",   "Home_Container", "People",  "Fan",
+                                           "Stag",       "Zebra",      "Sheep",          "Electric_Boxes",
+                                           "Vehicle",    "boat",       "schoolAsset"};
+
+const Category* CategoryOf(TargetKind kind) {
+  for (const Category& c : kCategories)
+    if (c.kind == kind) return &c;
+  return nullptr;
+}
+
+std::string Fixed(double v, int decimals) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
+  return buf;
+}
+
+std::string Pad(std::string s, std::size_t width) {
+  if (s.size() < width) s.append(width - s.size(), ' ');
+  return s;
+}
+
+std::string PadLeft(std::string s, std::size_t width) {
+  if (s.size() < width) s.insert(0, width - s.size(), ' ');
+  return s;
+}
+
+// Heading of a flat direction in degrees: 0 along +z, growing towards +x.
+float HeadingOf(const Vector3& v) { return glm::degrees(std::atan2(v.x, v.z)); }
+
+float WrapDegrees(float a) {
+  while (a > 180) a -= 360;
+  while (a <= -180) a += 360;
+  return a;
+}
+
+float Flat(const Vector3& a, const Vector3& b) { return glm::length(Vector2(a.x - b.x, a.z - b.z)); }
+
+class PlaySession {
+ public:
+  PlaySession(Engine& engine, std::ostream& out) : engine_(engine), input_(InputSystem::Ensure(engine)), out_(out) {}
+
+  int Run(int level);
+
+ private:
+  void Frame() { engine_.Frame(kFrame); }
+  void Wait(float seconds) {
+    for (int i = 0; i < static_cast<int>(std::ceil(seconds / kFrame)); ++i) Frame();
+  }
+  bool Shown(const char* name) const { return engine_.Find(name) != nullptr; }
+  bool Tap(const char* name);
+  std::string Stamp() const { return std::string("[").append(PadLeft(Fixed(engine_.time() - startTime_, 1), 6)) + " s] "; }
+  void Say(const std::string& line) { out_ << line << '\n'; }
+
+  bool OpenLevel();
+  void StartPlay();
+  void PrintTargets(int level);
+  bool Steer();
+  GameObject* PickTarget(const Vector3& from) const;
+  std::vector<const char*> WantedTags() const;
+  void Stop();
+  void SnapshotCity();
+  void ReportHits();
+  int Finish();
+
+  Engine& engine_;
+  InputSystem& input_;
+  std::ostream& out_;
+  double startTime_ = 0;
+
+  Ref<GameObject> target_;
+  float bestDistance_ = 0;
+  double bestSince_ = 0, pickedAt_ = -1;
+  std::set<const GameObject*> givenUp_;
+
+  struct Watched {
+    Ref<GameObject> object;
+    std::string tag;
+    bool active;
+  };
+  std::vector<Watched> city_;
+  int lastScore_ = 0;
+};
+
+bool PlaySession::Tap(const char* name) {
+  GameObject* o = engine_.Find(name);
+  std::optional<Vector2> at = o ? ScreenCentreOf(*o) : std::nullopt;
+  if (!at) return false;
+  input_.SetPointer(*at, true);
+  input_.QueueTouch(TouchPhase::Began, *at, 0);
+  Frame();
+  input_.SetPointer(*at, false);
+  input_.QueueTouch(TouchPhase::Ended, *at, 0);
+  Frame();
+  return true;
+}
+
+// The menu's way into a level: the level number saved, then the loading scene opens it.
+bool PlaySession::OpenLevel() {
+  Loading_RS::levelName = MenuScript::MainGameScene;
+  engine_.LoadScene(Loading_RS::kLoadingScene);
+  engine_.ApplyPendingLoad();
+  for (int i = 0; i < kLoadFrameLimit && engine_.activeScene().name != MenuScript::MainGameScene; ++i) Frame();
+  Frame();  // the level's components start
+  return engine_.activeScene().name == MenuScript::MainGameScene && PlayerDinosaur() && DinoCollider::myScript &&
+         CityTaskScript::myScript && PlayArea::mYScript;
+}
+
+void PlaySession::PrintTargets(int level) {
+  const CityTaskScript& tasks = *CityTaskScript::myScript;
+  Say("Level " + std::to_string(level) + ": " + std::to_string(tasks.LevelTime) + " s, target count " +
+      std::to_string(tasks.TargetCount));
+  const CityLevel* design = FindCityLevel(level);
+  if (!design) {
+    Say("  no targets: any hit completes it");
+    return;
+  }
+  std::size_t row = 0;
+  for (const CityTargetRow& r : design->Rows()) {
+    const std::string text = row < MenuScript::TaskTextt.size() ? MenuScript::TaskTextt[row] : std::string();
+    std::string need;
+    if (r.kind == TargetKind::damage) {
+      need = "a damage score of " + std::to_string(r.count);
+    } else if (const Category* c = CategoryOf(r.kind)) {
+      need = std::to_string(r.count) + " x " + c->tags.front();
+    }
+    Say("  " + std::to_string(++row) + ". " + Pad(text, 28) + need);
+  }
+}
+
+// Past the help panel (level 1), the preview and, the first time, the control panel.
+void PlaySession::StartPlay() {
+  Wait(kPageSettle);
+  if (Shown("HelpPanel")) {
+    Say("help panel shown; closing it");
+    Tap("HelpcloseBtn");
+    Wait(kPageSettle);
+  }
+  Tap("MissionContinue");
+  if (Shown("ChangeControlsPanel")) {
+    Say("control panel shown; keeping the left-hand layout");
+    Tap("ControlsContinue");
+  }
+  startTime_ = engine_.time();
+  Say(Stamp() + "play starts");
+}
+
+std::vector<const char*> PlaySession::WantedTags() const {
+  CityTaskScript& tasks = *CityTaskScript::myScript;
+  const DinoCollider& scorer = *DinoCollider::myScript;
+  std::vector<const char*> tags;
+  for (const Category& c : kCategories) {
+    const int required = tasks.RequiredCount(c.kind);
+    if (required > 0 && scorer.*c.counter < required) tags.insert(tags.end(), c.tags.begin(), c.tags.end());
+  }
+  if (tags.empty() && scorer.ScoreInGame < tasks.Count_damage) tags = kDamageTags;
+  return tags;
+}
+
+GameObject* PlaySession::PickTarget(const Vector3& from) const {
+  GameObject* best = nullptr;
+  float bestDistance = std::numeric_limits<float>::infinity();
+  for (const char* tag : WantedTags())
+    for (GameObject* o : engine_.FindGameObjectsWithTag(tag)) {
+      if (givenUp_.contains(o)) continue;
+      const float d = Flat(from, o->transform.position());
+      if (d < bestDistance) bestDistance = d, best = o;
+    }
+  return best;
+}
+
+void PlaySession::Stop() {
+  input_.SetAxis("Vertical", 0);
+  input_.SetAxis("Horizontal", 0);
+}
+
+// One frame of driving: heads for the nearest wanted object and touches it when close. False when
+// nothing is left to go for.
+bool PlaySession::Steer() {
+  GameObject* dino = PlayerDinosaur();
+  const Vector3 at = dino->transform.position();
+  const double now = engine_.time();
+  GameObject* target = target_.get();
+  const std::vector<const char*> wanted = WantedTags();
+  const bool stillWanted =
+      target && target->activeInHierarchy() &&
+      std::any_of(wanted.begin(), wanted.end(), [&](const char* t) { return target->tag == t; });
+  if (!stillWanted || now - pickedAt_ >= kRetargetEvery) {
+    GameObject* next = PickTarget(at);
+    if (next != target) {
+      target_ = next;
+      target = next;
+      bestDistance_ = target ? Flat(at, target->transform.position()) : 0;
+      bestSince_ = now;
+    }
+    pickedAt_ = now;
+  }
+  if (!target) {
+    Stop();
+    return false;
+  }
+
+  const Vector3 to = target->transform.position() - at;
+  const float distance = Flat(at, target->transform.position());
+  if (distance < bestDistance_ - kProgress) {
+    bestDistance_ = distance;
+    bestSince_ = now;
+  } else if (now - bestSince_ > kStuckAfter) {
+    Say(Stamp() + "cannot get at " + target->name + "; trying another");
+    givenUp_.insert(target);
+    target_ = nullptr;
+    return true;
+  }
+
+  // Near enough: the dinosaur's body touches it, through the physics contact path.
+  const BoxCollider* body = dino->GetComponent<BoxCollider>();
+  const float halfLength = body ? body->size.x / 2 : 0;
+  if (distance < halfLength + kReach) {
+    PhysicsSystem::Ensure(engine_).DeliverContact(dino, target);
+    pickedAt_ = -1;  // choose again once this one is scored
+  }
+
+  const DinoController& controller = *DinoController::myScript;
+  const float error = WrapDegrees(HeadingOf(to) - HeadingOf(dino->transform.right()));
+  // Backing up turns the other way round, so the stick is mirrored until it walks forward again.
+  const float sense = controller.IsForward ? 1.0f : -1.0f;
+  input_.SetAxis("Horizontal", std::clamp(error / kFullTurnError, -1.0f, 1.0f) * sense);
+  input_.SetAxis("Vertical", std::abs(error) > kSlowTurnError ? kWalkStick : kRunStick);
+  return true;
+}
+
+void PlaySession::SnapshotCity() {
+  city_.clear();
+  if (GameObject* root = engine_.Find("City"))
+    for (GameObject* o : root->children()) city_.push_back({o, o->tag, o->activeInHierarchy()});
+  lastScore_ = DinoCollider::myScript->ScoreInGame;
+}
+
+// Every hit shows as a change of the score and of the hit object's tag (or, for people, as the
+// object leaving the street).
+void PlaySession::ReportHits() {
+  const int score = DinoCollider::myScript->ScoreInGame;
+  if (score == lastScore_) return;
+  std::vector<std::pair<std::string, int>> hit;  // tag and how many, in city order
+  for (Watched& w : city_) {
+    GameObject* o = w.object.get();
+    if (!o) continue;
+    const bool active = o->activeInHierarchy();
+    if (o->tag == w.tag && active == w.active) continue;
+    if (w.tag != "SecondHit" && w.tag != "Finish") {
+      auto same = std::find_if(hit.begin(), hit.end(), [&](const auto& h) { return h.first == w.tag; });
+      if (same == hit.end()) hit.emplace_back(w.tag, 1);
+      else ++same->second;
+    }
+    w.tag = o->tag;
+    w.active = active;
+  }
+  std::string tags;
+  for (const auto& [tag, count] : hit)
+    tags += (tags.empty() ? "" : " + ") + (count > 1 ? std::to_string(count) + " " : std::string()) + tag;
+  const std::string counter = PlayArea::mYScript->Text_TargetCount ? PlayArea::mYScript->Text_TargetCount->text : "";
+  Say(Stamp() + "hit " + Pad(tags.empty() ? "?" : tags, 28) +
+      PadLeft(std::string("+").append(std::to_string(score - lastScore_)), 5) + "   score " +
+      PadLeft(std::to_string(score), 5) + "   " + counter);
+  lastScore_ = score;
+}
+
+int PlaySession::Finish() {
+  Stop();
+  Wait(kResultWait);
+  if (Shown("LevelCompletePage")) {
+    const Levelcompletepage* page = Levelcompletepage::mee;
+    Say(Stamp() + "level complete");
+    if (page) {
+      for (const Ref<Text>& line : {page->LevelScore, page->RewardCoins, page->Coinsearned})
+        if (line) Say("    " + line->text);
+      Say("Coins paid: " + std::to_string(page->TotalEarned) + " (balance " + std::to_string(page->myCoins) + ")");
+    }
+    Say("Unlocked up to level " + std::to_string(PlayerPrefs::GetInt(MyGameprefs::UnLckLevels1)));
+    Wait(1);  // the scheduler's call after the page opened
+    return 0;
+  }
+  if (Shown("LevelFailPage")) {
+    Say(Stamp() + "level failed: no coins");
+    return 1;
+  }
+  Say(Stamp() + "the level did not end");
+  return 1;
+}
+
+int PlaySession::Run(int level) {
+  if (!OpenLevel()) {
+    Say("play: the level scene did not open");
+    return 2;
+  }
+  PrintTargets(level);
+  StartPlay();
+  SnapshotCity();
+
+  const GameTimerHandler* timer = GameTimerHandler::myScript;
+  const double giveUpAt = engine_.time() + CityTaskScript::myScript->LevelTime + kOvertime;
+  bool announcedDone = false;
+  while (engine_.time() < giveUpAt) {
+    if (DinoCollider::Is_LeveComplete || (timer && timer->Is_Temp1 && !timer->Is_LevelFail)) {
+      ReportHits();
+      return Finish();
+    }
+    if (Shown("TimeUpPopUp")) {
+      Stop();
+      Say(Stamp() + "time's up; giving up");
+      Tap("retryLevel");
+      return Finish();
+    }
+    if (!Steer() && !announcedDone) {
+      Say(Stamp() + "nothing left to go for");
+      announcedDone = true;
+    }
+    Frame();
+    ReportHits();
+  }
+  return Finish();
+}
+
+}  // namespace
+
+int RunPlay(const PlayOptions& options, std::ostream& out) {
+  if (options.seed) Random::InitState(*options.seed);
+  // Declared before the engine so it outlives it: components may still save while torn down.
+  std::unique_ptr<PrefsStore> prefs =
+      options.prefsPath.empty() ? PrefsStore::OpenInMemory() : PrefsStore::Open(options.prefsPath);
+  PlayerPrefs::Use(prefs.get());
+  int status = 2;
+  {
+    Engine engine;
+    RegisterGameTypes();
+    RegisterGameScenes(engine);
+    EventSystem::Ensure(engine);
+    InstallWorldPicker(engine);
+
+    // What the menu does on its first start and when it launches a level.
+    SeedOnMenuCreated();
+    SeedOnMenuStarted();
+    const int unlocked = PlayerPrefs::GetInt(MyGameprefs::UnLckLevels1);
+    out << "Dinostomp: level " << options.level << " on "
+        << (options.prefsPath.empty() ? std::string("fresh progress") : "the progress in " + prefs->Path()) << " ("
+        << PlayerPrefs::GetInt(MyGameprefs::Coinns) << " coins, levels 1 to " << unlocked << " unlocked)\n";
+    if (options.level > unlocked) out << "  level " << options.level << " is still locked there; playing it anyway\n";
+    PlayerPrefs::SetInt(MyGameprefs::GameTheme, 1);
+    PlayerPrefs::SetInt(MyGameprefs::Current1Level, options.level);
+    for (std::string& text : MenuScript::TaskTextt) text.clear();
+    if (const MenuScript::Leveldata* data = MenuScript::LevelData(options.level))
+      MenuScript::TaskTextt = data->MissionData;
+
+    PlaySession session(engine, out);
+    status = session.Run(options.level);
+  }
+  PlayerPrefs::Use(nullptr);
+  return status;
+}
+
+}  // namespace ds
