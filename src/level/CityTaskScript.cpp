@@ -121,15 +121,8 @@ void CityTaskScript::AssignTask() {
     area->Text_TargetCount->text =
         "Target   " + std::to_string(TargetCountDone) + " / " + std::to_string(TargetCount);
 
-  if (preview) {
-    if (MenuScript::LevelData(CurrentLevel)) {
-      preview->TasksinLevel(CurrentLevel);
-    } else {
-      // The mission texts end with the last level: leave every row empty rather than read on.
-      Debug::Log("no mission texts for level " + std::to_string(CurrentLevel));
-      for (std::string& text : MenuScript::TaskTextt) text.clear();
-    }
-  }
+  // Past the last level the preview finds no texts: it empties and removes every row itself.
+  if (preview) preview->TasksinLevel(CurrentLevel);
 }
 
 void CityTaskScript::EnableMarkers(MarkerList list) {

@@ -1,5 +1,6 @@
 #include "menu/PageEntryAnimation.h"
 
+#include <algorithm>
 #include <span>
 
 namespace ds {
@@ -94,7 +95,18 @@ std::vector<PageEntryAnimation::Step> PageEntryAnimation::Plan(PageKind kind) co
 }
 
 void PageEntryAnimation::Run(PageKind kind) const {
-  for (const Step& s : Plan(kind)) {
+  const std::vector<Step> steps = Plan(kind);
+  for (const Step& s : steps) {
+    auto known = std::find_if(rest_.begin(), rest_.end(), [&](const RestPose& r) { return r.object == s.object; });
+    if (known == rest_.end()) {
+      rest_.push_back({s.object, s.object->transform.localPosition, s.object->transform.localScale});
+    } else {
+      Tween::Stop(s.object);
+      s.object->transform.localPosition = known->localPosition;
+      s.object->transform.localScale = known->localScale;
+    }
+  }
+  for (const Step& s : steps) {
     Transform& tr = s.object->transform;
     TweenHandle tween;
     switch (s.motion) {

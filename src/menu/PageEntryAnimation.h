@@ -43,6 +43,16 @@ class PageEntryAnimation {
   std::vector<Step> Plan(PageKind kind) const;
   /// Starts the tweens of Plan(kind), each from its offset to where its object is now.
   void Run(PageKind kind) const;
+
+ private:
+  // Where each animated element rests. A page shown again while its entry is still running starts
+  // from these, not from wherever the unfinished tweens left the elements.
+  struct RestPose {
+    Ref<GameObject> object;
+    Vector3 localPosition;
+    Vector3 localScale;
+  };
+  mutable std::vector<RestPose> rest_;
 };
 
 template <class T>

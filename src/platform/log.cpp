@@ -11,6 +11,8 @@ namespace ds {
 namespace {
 
 // The game has one main loop and no threads of its own, so the sinks need no locking.
+constexpr std::size_t kMaxCapturedLines = 200000;
+
 class CaptureSink final : public spdlog::sinks::base_sink<spdlog::details::null_mutex> {
  public:
   std::vector<LogLine> lines;
@@ -20,6 +22,8 @@ class CaptureSink final : public spdlog::sinks::base_sink<spdlog::details::null_
     LogLevel level = LogLevel::Debug;
     if (msg.level >= spdlog::level::err) level = LogLevel::Error;
     else if (msg.level == spdlog::level::warn) level = LogLevel::Warning;
+    // A long play session must not grow without end: past the cap the older half goes.
+    if (lines.size() >= kMaxCapturedLines) lines.erase(lines.begin(), lines.begin() + kMaxCapturedLines / 2);
     lines.push_back({level, std::string(msg.payload.data(), msg.payload.size())});
   }
   void flush_() override {}

@@ -24,7 +24,8 @@ class Debug {
 
 class LogCapture {
  public:
-  // Lines written since start-up or the last Clear(), oldest first.
+  // Lines written since start-up or the last Clear(), oldest first. At most 200,000 are kept:
+  // past that the older half is dropped, so a long session stays bounded.
   static const std::vector<LogLine>& Lines();
   static void Clear();
   // True when some captured line contains `fragment`.

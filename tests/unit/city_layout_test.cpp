@@ -1,6 +1,7 @@
 // The loaders of the city layout and the dinosaur models: the game's own files load whole, and a
 // file with a bad entry is refused with an error naming the file and that entry.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -69,7 +70,9 @@ TEST_P(CityLayoutRefuses, NamingTheFileAndTheEntry) {
   const BrokenLayout& c = GetParam();
   Json doc = ValidLayout();
   c.breakIt(doc);
-  const std::string path = testing::TempDir() + "/city_layout_test.json";
+  // One file per case and process: CTest runs the cases side by side.
+  const std::string path = testing::TempDir() + "/city_layout_" + std::string(c.name) + "_" +
+                           std::to_string(::getpid()) + ".json";
   std::ofstream(path) << doc.dump();
   std::string error;
   EXPECT_FALSE(LoadCityLayout(path, error));
@@ -101,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenLayout{"OtherVersion", [](Json& d) { d["version"] = 2; }, "is not version 1 of the layout"}));
 
 TEST(CityLayoutRefuses, AFileThatIsNotJsonOrNotThere) {
-  const std::string path = testing::TempDir() + "/city_layout_garbage.json";
+  const std::string path = testing::TempDir() + "/city_layout_garbage_" + std::to_string(::getpid()) + ".json";
   std::ofstream(path) << "{ \"version\": 1,";
   std::string error;
   EXPECT_FALSE(LoadCityLayout(path, error));
@@ -112,7 +115,7 @@ TEST(CityLayoutRefuses, AFileThatIsNotJsonOrNotThere) {
 }
 
 TEST(DinosaurModelsRefuse, AShortListAndAnEntryWithoutItsModel) {
-  const std::string path = testing::TempDir() + "/dinosaurs_test.json";
+  const std::string path = testing::TempDir() + "/dinosaurs_test_" + std::to_string(::getpid()) + ".json";
   Json list = Json::array();
   for (std::size_t i = 0; i < kDinosaurCount; ++i)
     list.push_back({{"name", "Dino" + std::to_string(i)}, {"model", "mesh"}, {"size", {1, 2, 3}}});

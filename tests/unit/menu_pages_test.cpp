@@ -1,6 +1,7 @@
 // The level scene's pages and the small shared components: level table, result pages, mission
 // preview, page entry animation, loading, sound, help and frame-rate display.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <functional>
@@ -116,7 +117,7 @@ TEST_F(MenuPages, MalformedLevelTableIsRefusedNamingFileAndEntry) {
       {"empty picture", [](nlohmann::json& d) { d["levels"][2]["picture"] = ""; }, "level 3"},
       {"number as text", [](nlohmann::json& d) { d["levels"][9]["missions"][1] = 5; }, "level 10 (levels[9]) mission 1"},
   };
-  const std::string path = ::testing::TempDir() + "/levels_test.json";
+  const std::string path = ::testing::TempDir() + "/levels_test_" + std::to_string(::getpid()) + ".json";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     nlohmann::json doc = valid;
@@ -489,6 +490,24 @@ TEST_F(MenuPages, EntryTweensStartAtTheirOffsetsAndEndWhereTheObjectsWere) {
   EXPECT_EQ(grow->transform.localScale, Vector3(2, 2, 1));
   EXPECT_EQ(below->transform.position(), Vector3(500, 600, 0));
   EXPECT_EQ(right->transform.position(), Vector3(700, 50, 0));
+}
+
+TEST_F(MenuPages, PageShownAgainMidEntryStillEndsWhereItsElementsRest) {
+  GameObject* title = engine.CreateObject("title");
+  title->transform.localPosition = {100, 200, 0};
+  GameObject* badge = engine.CreateObject("badge");
+  badge->transform.localScale = Vector3(2, 2, 1);
+  PageEntryAnimation a;
+  a.val = 200;
+  a.movefrom_obj = {title};
+  a.scalefrom_obj = {badge};
+
+  a.Run(PageKind::LevelSelectionPage);
+  engine.RunFrames(54);  // 0.9 s: both tweens are under way
+  a.Run(PageKind::LevelSelectionPage);
+  engine.RunFrames(120);
+  EXPECT_EQ(title->transform.position(), Vector3(100, 200, 0));
+  EXPECT_EQ(badge->transform.localScale, Vector3(2, 2, 1));
 }
 
 // --- loading, sound, help, frame rate -------------------------------------------------------
