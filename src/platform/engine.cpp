@@ -285,40 +285,33 @@ void Engine::Frame(double realSeconds) {
   while (accumulator_ + kTimeEpsilon >= config_.fixedDeltaTime && steps < config_.maxCatchUpSteps) {
     accumulator_ -= config_.fixedDeltaTime;
     ++steps;
-    const std::size_t n = components_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-      Component* c = components_[i];
-      if (c && c->started_ && (c->wants_ & Component::kWantsFixed) && c->isActiveAndEnabled()) c->FixedUpdate();
-    }
+    Walk(Component::kWantsFixed, &Component::FixedUpdate);
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->PhysicsStep(config_.fixedDeltaTime);
   }
   if (steps == config_.maxCatchUpSteps && accumulator_ >= config_.fixedDeltaTime) accumulator_ = 0;
   RunStarts();
 
-  {
-    const std::size_t n = components_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-      Component* c = components_[i];
-      if (c && c->started_ && (c->wants_ & Component::kWantsUpdate) && c->isActiveAndEnabled()) c->Update();
-    }
-  }
+  Walk(Component::kWantsUpdate, &Component::Update);
 
   RunTimers();
   RunRoutines();
   for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->AfterUpdate();
 
-  {
-    const std::size_t n = components_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-      Component* c = components_[i];
-      if (c && c->started_ && (c->wants_ & Component::kWantsLate) && c->isActiveAndEnabled()) c->LateUpdate();
-    }
-  }
+  Walk(Component::kWantsLate, &Component::LateUpdate);
 
   ApplyDestroys();
   ApplyPendingLoad();
   for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->Render();
   Compact();
+}
+
+// Components added during the walk join the next one; destroyed ones leave a null slot.
+void Engine::Walk(std::uint8_t wants, void (Component::*moment)()) {
+  const std::size_t n = components_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Component* c = components_[i];
+    if (c && c->started_ && (c->wants_ & wants) && c->isActiveAndEnabled()) (c->*moment)();
+  }
 }
 
 void Engine::RunFrames(int count, double realSecondsEach) {

@@ -208,6 +208,7 @@ class Engine {
   void SwapScene(const SceneEntry& entry);
   const SceneEntry* FindScene(std::string_view name) const;
   void Compact();
+  void Walk(std::uint8_t wants, void (Component::*moment)());
   void Condemn(GameObject* object);
   void RunStep(std::size_t routineIndex);
 
