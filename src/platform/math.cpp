@@ -1,6 +1,5 @@
 #include "platform/math.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -21,9 +20,11 @@ Vector3 EulerFromQuat(const Quaternion& q) {
   // (R x) and up (R y) are sin z cos x and cos z cos x.
   const Quaternion n = glm::normalize(q);
   const Vector3 f = n * Vec3::forward, r = n * Vec3::right, u = n * Vec3::up;
-  const float x = std::asin(std::clamp(-f.y, -1.0f, 1.0f));
+  // atan2 rather than asin: asin loses most of its digits next to straight up or down.
+  const float level = std::sqrt(f.x * f.x + f.z * f.z);
+  const float x = std::atan2(-f.y, level);
   float y, z;
-  if (std::sqrt(f.x * f.x + f.z * f.z) > 1e-5f) {
+  if (level > 1e-5f) {
     y = std::atan2(f.x, f.z);
     z = std::atan2(r.y, u.y);
   } else {

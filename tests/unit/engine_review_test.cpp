@@ -182,6 +182,21 @@ TEST_F(EngineReviewTest, ReparentingADyingObjectLeavesNoZombieAndNoDanglingChild
   });
 }
 
+class RvSpawnsChildOnDestroy : public Component {
+  DS_COMPONENT(RvSpawnsChildOnDestroy)
+ public:
+  void OnDestroy() override { engine().CreateObject("Sparks", gameObject()); }
+};
+
+TEST_F(EngineReviewTest, ChildMadeByOnDestroyUnderItsDyingObjectDoesNotOutliveIt) {
+  EXPECT_SURVIVES({
+    engine.CreateObject("crate")->AddComponent<RvSpawnsChildOnDestroy>();
+    engine.Destroy(engine.Find("crate"));
+    engine.Frame(kFrame);
+    for (GameObject* sparks : engine.FindAll("Sparks")) (void)sparks->transform.position();  // walks up to its parent
+  });
+}
+
 TEST_F(EngineReviewTest, SceneRegisteredWhileALoadIsPendingDoesNotLoseTheLoad) {
   engine.RegisterScene("A", 0, [](Engine& e) { e.CreateObject("InA"); });
   EXPECT_SURVIVES({
@@ -305,6 +320,14 @@ TEST_F(EngineReviewTest, LookingStraightDownReadsBackItsHeading) {
     EXPECT_NEAR(e.x, 90, 1e-3) << "heading " << heading;
     EXPECT_NEAR(e.y, heading, 1e-3) << "heading " << heading << " read back as " << FormatVector(e);
     EXPECT_NEAR(std::fmod(e.z + 180.f, 360.f) - 180.f, 0, 1e-3) << "heading " << heading;
+  }
+}
+
+TEST_F(EngineReviewTest, PitchJustShortOfStraightDownReadsBack) {
+  GameObject* cam = engine.CreateObject("tilted");
+  for (float pitch : {89.9f, 89.99f, 270.05f}) {
+    cam->transform.SetEulerAngles({pitch, 0, 0});
+    EXPECT_NEAR(cam->transform.eulerAngles().x, pitch, 1e-3) << "pitch " << pitch;
   }
 }
 
