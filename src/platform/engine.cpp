@@ -47,10 +47,15 @@ GameObject* Engine::CreateObject(std::string name, GameObject* parent) {
   auto obj = std::make_unique<GameObject>(*this, std::move(name));
   GameObject* raw = obj.get();
   objects_.push_back(std::move(obj));
-  if (parent) {
+  if (parent && parent->tearingDown_) {
+    // Made by a dying object's OnDestroy under itself: it goes too, as a root of its own, so it
+    // never points at the freed parent.
+    Destroy(raw);
+  } else if (parent) {
     raw->parent_ = parent;
     parent->children_.push_back(raw);
     raw->activeInHierarchy_ = parent->activeInHierarchy_;
+    raw->RefreshDying();  // under a destroyed parent it dies with it
   }
   return raw;
 }

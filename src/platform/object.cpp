@@ -71,7 +71,14 @@ Vector3 AxisScale(const glm::mat3& m) {
 float SafeDivisor(float v) { return std::fabs(v) < 1e-20f ? 1.0f : v; }
 }  // namespace
 
-Vector3 Transform::lossyScale() const { return AxisScale(glm::mat3(localToWorldMatrix())); }
+Vector3 Transform::lossyScale() const {
+  const Transform* p = parent();
+  if (!p) return localScale;
+  // Under a uniformly scaled parent the product is exact; physics asks for this every step.
+  const Vector3 ps = p->lossyScale();
+  if (ps.x == ps.y && ps.y == ps.z) return ps * localScale;
+  return AxisScale(glm::mat3(localToWorldMatrix()));
+}
 
 Vector3 Transform::TransformPoint(const Vector3& local) const {
   return Vector3(localToWorldMatrix() * glm::vec4(local, 1));
