@@ -7,6 +7,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "level/CityTaskScript.h"
@@ -51,47 +52,22 @@ constexpr float kRetargetEvery = 0.5f;
 constexpr float kStuckAfter = 4;
 constexpr float kProgress = 1;
 
-// Which tags meet which target category, and the scorer's counter for it.
-struct Category {
-  TargetKind kind;
-  int DinoCollider::*counter;
-  std::vector<const char*> tags;
-};
-using D = DinoCollider;
-using K = TargetKind;
-const std::vector<Category> kCategories{
-    {K::Hydrant, &D::Count_Hydrant, {"Hydrant"}},
-    {K::ElectrcBox, &D::Count_ElectroBox, {"Electric_Boxes"}},
-    {K::Tree, &D::Count_Tree, {"Tree_Palm", "Tree_Big", "Tree_Tall"}},
-    {K::Boats, &D::Count_Boats, {"boat", "MailBox"}},
-    {K::HouseTrailer, &D::Count_HouserTrailer, {"Home_Container"}},
-    {K::Vehicles, &D::Count_Vehicles, {"Vehicle"}},
-    {K::StreetLight, &D::Count_Streetlight, {"StreetLight"}},
-    {K::People, &D::Count_People, {"People"}},
-    {K::Dumpster, &D::Count_Dumpster, {"Dumpster"}},
-    {K::Electricpole, &D::Count_Electricpole, {"ElectroPole"}},
-    {K::Busstation, &D::Count_Busstation, {"busstation"}},
-    {K::schoolStuff, &D::Count_schoolStuff, {"schoolAsset"}},
-    {K::fan, &D::Count_fan, {"Fan"}},
-    {K::OilTankers, &D::Count_OilTankers, {"OilTanker"}},
-    {K::Stag, &D::Count_Stag, {"Stag"}},
-    {K::Zebra, &D::Count_Zebra, {"Zebra"}},
-    {K::Sheep, &D::Count_Sheep, {"Sheep"}},
-    {K::Prasaaurolophs, &D::Count_Prasaaurolophs, {"DinoChild2"}},
-    {K::Apatosaurus, &D::Count_Apatosaurus, {"DinoChild1"}},
-    {K::Bear, &D::Count_Bear, {"Bear"}},
-    {K::Cow, &D::Count_Cow, {"Cow"}},
-};
-// What the bot tramples for a damage target: everything worth 30 points or more.
-const std::vector<const char*> kDamageTags{"DinoChild2", "DinoChild1", "Bear",           "Cow",     "OilTanker",
-                                           "busstation", "Dumpster",   "Home_Container", "People",  "Fan",
-                                           "Stag",       "Zebra",      "Sheep",          "Electric_Boxes",
-                                           "Vehicle",    "boat",       "schoolAsset"};
+// The bot reads what scores from the scorer's own contact table, so the two never disagree.
+// Tags that advance a category's counter, in table order.
+std::vector<std::string_view> TagsCounting(TargetKind kind) {
+  std::vector<std::string_view> tags;
+  for (const DinoCollider::ScoringTag& t : DinoCollider::ScoringTags())
+    if (t.counter && t.kind == kind) tags.push_back(t.tag);
+  return tags;
+}
 
-const Category* CategoryOf(TargetKind kind) {
-  for (const Category& c : kCategories)
-    if (c.kind == kind) return &c;
-  return nullptr;
+// What the bot tramples for a damage target: everything worth this much or more.
+constexpr int kDamageWorthChasing = 30;
+std::vector<std::string_view> DamageTags() {
+  std::vector<std::string_view> tags;
+  for (const DinoCollider::ScoringTag& t : DinoCollider::ScoringTags())
+    if (t.points >= kDamageWorthChasing) tags.push_back(t.tag);
+  return tags;
 }
 
 std::string Fixed(double v, int decimals) {
@@ -142,7 +118,7 @@ class PlaySession {
   void PrintTargets(int level);
   bool Steer();
   GameObject* PickTarget(const Vector3& from) const;
-  std::vector<const char*> WantedTags() const;
+  std::vector<std::string_view> WantedTags() const;
   void Stop();
   void SnapshotCity();
   void ReportHits();
@@ -206,8 +182,9 @@ void PlaySession::PrintTargets(int level) {
     std::string need;
     if (r.kind == TargetKind::damage) {
       need = "a damage score of " + std::to_string(r.count);
-    } else if (const Category* c = CategoryOf(r.kind)) {
-      need = std::to_string(r.count) + " x " + c->tags.front();
+    } else if (const auto tags = TagsCounting(r.kind); !tags.empty()) {
+      need = std::to_string(r.count) + " x ";
+      for (std::size_t i = 0; i < tags.size(); ++i) need.append(i ? "/" : "").append(tags[i]);
     }
     Say("  " + std::to_string(++row) + ". " + Pad(text, 28) + need);
   }
@@ -230,22 +207,23 @@ void PlaySession::StartPlay() {
   Say(Stamp() + "play starts");
 }
 
-std::vector<const char*> PlaySession::WantedTags() const {
+std::vector<std::string_view> PlaySession::WantedTags() const {
   CityTaskScript& tasks = *CityTaskScript::myScript;
   const DinoCollider& scorer = *DinoCollider::myScript;
-  std::vector<const char*> tags;
-  for (const Category& c : kCategories) {
-    const int required = tasks.RequiredCount(c.kind);
-    if (required > 0 && scorer.*c.counter < required) tags.insert(tags.end(), c.tags.begin(), c.tags.end());
+  std::vector<std::string_view> tags;
+  for (const DinoCollider::ScoringTag& t : DinoCollider::ScoringTags()) {
+    if (!t.counter) continue;
+    const int required = tasks.RequiredCount(t.kind);
+    if (required > 0 && scorer.*t.counter < required) tags.push_back(t.tag);
   }
-  if (tags.empty() && scorer.ScoreInGame < tasks.Count_damage) tags = kDamageTags;
+  if (tags.empty() && scorer.ScoreInGame < tasks.Count_damage) tags = DamageTags();
   return tags;
 }
 
 GameObject* PlaySession::PickTarget(const Vector3& from) const {
   GameObject* best = nullptr;
   float bestDistance = std::numeric_limits<float>::infinity();
-  for (const char* tag : WantedTags())
+  for (std::string_view tag : WantedTags())
     for (GameObject* o : engine_.FindGameObjectsWithTag(tag)) {
       if (givenUp_.contains(o)) continue;
       const float d = Flat(from, o->transform.position());
@@ -266,10 +244,10 @@ bool PlaySession::Steer() {
   const Vector3 at = dino->transform.position();
   const double now = engine_.time();
   GameObject* target = target_.get();
-  const std::vector<const char*> wanted = WantedTags();
+  const std::vector<std::string_view> wanted = WantedTags();
   const bool stillWanted =
       target && target->activeInHierarchy() &&
-      std::any_of(wanted.begin(), wanted.end(), [&](const char* t) { return target->tag == t; });
+      std::any_of(wanted.begin(), wanted.end(), [&](std::string_view t) { return target->tag == t; });
   if (!stillWanted || now - pickedAt_ >= kRetargetEvery) {
     GameObject* next = PickTarget(at);
     if (next != target) {

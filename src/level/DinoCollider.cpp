@@ -99,6 +99,16 @@ const std::array<HitRow, 36> kHitRows{{
     {"SecondHit", kBodyFree, 0, nullptr, K::Hydrant, kNoFloat, Extra::None, 60},
 }};
 
+}  // namespace
+
+std::vector<DinoCollider::ScoringTag> DinoCollider::ScoringTags() {
+  std::vector<ScoringTag> out;
+  for (const HitRow& row : kHitRows) out.push_back({row.tag, row.points, row.counter, row.kind});
+  return out;
+}
+
+namespace {
+
 // Every counter and the required count it must reach for the level to be complete.
 struct CounterPair {
   int DinoCollider::*counter;

@@ -5,10 +5,12 @@
 // every push it checks whether the level's targets are all met and raises the level-complete flag
 // the countdown acts on.
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 #include <vector>
 
+#include "level/CityTaskScript.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
 #include "platform/reflect.h"
@@ -20,6 +22,17 @@ class DinoCollider : public Component {
   DS_COMPONENT(DinoCollider)
  public:
   static inline DinoCollider* myScript = nullptr;
+
+  /// A tag that scores, read off the contact table: what it pays and the counter it advances
+  /// (null when none), with the target category that counter is compared with.
+  struct ScoringTag {
+    std::string_view tag;
+    int points;
+    int DinoCollider::*counter;
+    TargetKind kind;
+  };
+  /// Every tag of the contact table, in the order the table tests them.
+  static std::vector<ScoringTag> ScoringTags();
   /// Every target of the level is met (read by the countdown; cleared by the menu and the
   /// level-complete page).
   static inline bool Is_LeveComplete = false;
