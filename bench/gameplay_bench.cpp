@@ -18,7 +18,7 @@
 #include "platform/physics.h"
 #include "platform/player_prefs.h"
 #include "platform/ui.h"
-#include "scenes/game_scenes.h"
+#include "scenes/game_setup.h"
 #include "scenes/gameplay_scene.h"
 #include "state/MyGameprefs.h"
 
@@ -40,20 +40,14 @@ double PeakResidentMegabytes() {
 }
 
 struct Game {
-  std::unique_ptr<ds::PrefsStore> prefs = ds::PrefsStore::OpenInMemory();
-  ds::Engine engine;
+  ds::Game game;
+  ds::Engine& engine = game.engine();
 
   Game() {
-    ds::PlayerPrefs::Use(prefs.get());
-    ds::RegisterGameTypes();
-    ds::RegisterGameScenes(engine);
-    ds::EventSystem::Ensure(engine);
-    ds::InstallWorldPicker(engine);
     ds::PlayerPrefs::SetInt(ds::MyGameprefs::GameTheme, 1);
     ds::PlayerPrefs::SetInt(ds::MyGameprefs::ShowControls, 1);
     ds::PlayerPrefs::SetInt(ds::MyGameprefs::Current1Level, kBenchLevel);
   }
-  ~Game() { ds::PlayerPrefs::Use(nullptr); }
 
   /// The scene built and its components through their first frame.
   void LoadLevel() {

@@ -8,7 +8,6 @@
 #include "app/play_command.h"
 #include "app/script_host.h"
 #include "platform/log.h"
-#include "scenes/game_scenes.h"
 
 namespace ds {
 
@@ -23,6 +22,10 @@ int RunCommandLine(int argc, char** argv) {
   app.add_option("--prefs", prefsPath,
                  "the saved-progress file (default: $DINOSTOMP_PREFS, else dinostomp/prefs.sqlite in the user's "
                  "data folder)");
+  std::string assets;
+  app.add_option("--assets", assets,
+                 "the folder of designer data (default: $DINOSTOMP_ASSETS, else assets beside the binary, in an "
+                 "installed copy or in the source tree)");
   CLI::Option* seedOption = app.add_option("--seed", seed, "seed of the random generator, to repeat a run exactly");
   app.add_flag("-v,--verbose", verbose, "echo every log line to stderr");
 
@@ -47,6 +50,7 @@ int RunCommandLine(int argc, char** argv) {
   if (verbose) LogCapture::SetEcho(true);
   ScriptRunSettings settings;
   settings.script.prefsPath = prefsPath;
+  settings.assets = assets;
   if (seedOption->count() > 0) settings.seed = seed;
 
   if (*script) {
@@ -60,6 +64,7 @@ int RunCommandLine(int argc, char** argv) {
     options.prefsPath = prefsPath;
     if (const char* env = std::getenv("DINOSTOMP_PREFS"); options.prefsPath.empty() && env) options.prefsPath = env;
     options.seed = settings.seed;
+    options.assets = assets;
     return RunPlay(options, std::cout);
   }
   return 2;

@@ -24,7 +24,7 @@
 #include "platform/player_prefs.h"
 #include "platform/random.h"
 #include "platform/ui.h"
-#include "scenes/game_scenes.h"
+#include "scenes/game_setup.h"
 #include "scenes/gameplay_scene.h"
 #include "state/MyGameprefs.h"
 
@@ -387,18 +387,15 @@ int PlaySession::Run(int level) {
 }  // namespace
 
 int RunPlay(const PlayOptions& options, std::ostream& out) {
-  if (options.seed) Random::InitState(*options.seed);
-  // Declared before the engine so it outlives it: components may still save while torn down.
-  std::unique_ptr<PrefsStore> prefs =
-      options.prefsPath.empty() ? PrefsStore::OpenInMemory() : PrefsStore::Open(options.prefsPath);
-  PlayerPrefs::Use(prefs.get());
   int status = 2;
   {
-    Engine engine;
-    RegisterGameTypes();
-    RegisterGameScenes(engine);
-    EventSystem::Ensure(engine);
-    InstallWorldPicker(engine);
+    Game game({.assets = options.assets, .prefsPath = options.prefsPath, .seed = options.seed});
+    if (!game.ok()) {
+      out << "dinostomp play: " << game.error() << '\n';
+      return 2;
+    }
+    Engine& engine = game.engine();
+    PrefsStore* prefs = game.prefs().get();
 
     // What the menu does on its first start and when it launches a level.
     SeedOnMenuCreated();
@@ -417,7 +414,6 @@ int RunPlay(const PlayOptions& options, std::ostream& out) {
     PlaySession session(engine, out);
     status = session.Run(options.level);
   }
-  PlayerPrefs::Use(nullptr);
   return status;
 }
 

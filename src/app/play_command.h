@@ -13,6 +13,8 @@ struct PlayOptions {
   /// The saved-progress file to play with; empty plays on fresh progress that is not kept.
   std::string prefsPath;
   std::optional<std::uint64_t> seed;
+  /// The asset folder (--assets); empty finds it.
+  std::string assets;
 };
 
 /// Launches the level as the menu does (through the loading scene), continues past the preview

@@ -14,12 +14,7 @@
 #include <memory>
 
 #include "app/script_hooks.h"
-#include "platform/camera.h"
-#include "platform/physics.h"
-#include "platform/player_prefs.h"
-#include "platform/random.h"
-#include "platform/ui.h"
-#include "scenes/game_scenes.h"
+#include "scenes/game_setup.h"
 #include "scenes/gameplay_scene.h"
 #include "scenes/test_scene.h"
 
@@ -28,18 +23,6 @@ namespace {
 
 // Where the child keeps the line it is running, so the parent can place a crash.
 volatile int* g_lineSlot = nullptr;
-
-// The engine's widget types register themselves when the first one is built; registering them up
-// front lets a script name a type before the scene holds one ("no live Text", not "no type").
-void RegisterEngineTypes() {
-  TypeRegistry::Register<Canvas>();
-  TypeRegistry::Register<Text>();
-  TypeRegistry::Register<Image>();
-  TypeRegistry::Register<ScreenPicture>();
-  TypeRegistry::Register<Button>();
-  TypeRegistry::Register<Toggle>();
-  TypeRegistry::Register<Camera>();
-}
 
 }  // namespace
 
@@ -50,27 +33,21 @@ int RunScriptFileHere(const std::string& path, const ScriptRunSettings& settings
     return 2;
   }
   const std::string source{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (settings.seed) Random::InitState(*settings.seed);
-
-  // Declared before the engine so it outlives it: components may still save while torn down.
-  std::unique_ptr<PrefsStore> prefs;
   int status = 0;
   {
-    Engine engine;
-    RegisterEngineTypes();
-    RegisterGameTypes();
-    RegisterGameScenes(engine);
+    Game game({.assets = settings.assets, .prefsPath = {}, .seed = settings.seed});
+    if (!game.ok()) {
+      out << path << ":0: " << game.error() << '\n';
+      return 2;
+    }
     ScriptHooks::playerBody = PlayerDinosaur;
-    RegisterTestScenes(engine);
-    EventSystem::Ensure(engine);  // the InputSystem first, then the EventSystem
-    InstallWorldPicker(engine);
-    ScriptRunner runner(engine, prefs, settings.script, out);
+    RegisterTestScenes(game.engine());
+    ScriptRunner runner(game.engine(), game.prefs(), settings.script, out);
     runner.onLine = [](int line) {
       if (g_lineSlot) *g_lineSlot = line;
     };
     status = runner.Run(path, source);
   }
-  PlayerPrefs::Use(nullptr);
   return status;
 }
 

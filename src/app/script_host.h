@@ -15,6 +15,8 @@ struct ScriptRunSettings {
   ScriptOptions script;
   /// Seeds the random generator before the script starts (--seed).
   std::optional<std::uint64_t> seed;
+  /// The asset folder (--assets); empty finds it.
+  std::string assets;
 };
 
 /// Builds the engine a script runs against (the game's types and scenes, the test scenes, input,

@@ -5,8 +5,7 @@
 #include "level/GamePlayScript.h"
 #include "level/GameTimerHandler.h"
 #include "level/PlayArea.h"
-#include "menu/LevelMissionpage.h"
-#include "menu/MenuScript.h"
+#include "level/LevelHooks.h"
 #include "platform/log.h"
 #include "platform/player_prefs.h"
 #include "platform/ui.h"
@@ -14,35 +13,6 @@
 
 namespace ds {
 namespace {
-
-// The preview icon of each category; the apatosaurus has none and damage borrows the hydrant's.
-std::string LevelMissionpage::*IconOf(TargetKind kind) {
-  switch (kind) {
-    case TargetKind::Hydrant: return &LevelMissionpage::Hydrant_image;
-    case TargetKind::ElectrcBox: return &LevelMissionpage::ElectrcBox_image;
-    case TargetKind::Tree: return &LevelMissionpage::Tree_image;
-    case TargetKind::Boats: return &LevelMissionpage::Boat_image;
-    case TargetKind::HouseTrailer: return &LevelMissionpage::HouseTrailer_image;
-    case TargetKind::Vehicles: return &LevelMissionpage::vehicle_image;
-    case TargetKind::StreetLight: return &LevelMissionpage::StreetLight_image;
-    case TargetKind::People: return &LevelMissionpage::People_image;
-    case TargetKind::Dumpster: return &LevelMissionpage::Dumpster_image;
-    case TargetKind::Electricpole: return &LevelMissionpage::Electricpole_image;
-    case TargetKind::Busstation: return &LevelMissionpage::busstation_image;
-    case TargetKind::schoolStuff: return &LevelMissionpage::school_image;
-    case TargetKind::fan: return &LevelMissionpage::fan_image;
-    case TargetKind::OilTankers: return &LevelMissionpage::oilTank_image;
-    case TargetKind::damage: return &LevelMissionpage::Hydrant_image;
-    case TargetKind::Stag: return &LevelMissionpage::Stag_image;
-    case TargetKind::Zebra: return &LevelMissionpage::Zebra_image;
-    case TargetKind::Sheep: return &LevelMissionpage::sheep_image;
-    case TargetKind::Prasaaurolophs: return &LevelMissionpage::dino_image;
-    case TargetKind::Apatosaurus: return nullptr;
-    case TargetKind::Bear: return &LevelMissionpage::bear_image;
-    case TargetKind::Cow: return &LevelMissionpage::cow_image;
-  }
-  return nullptr;
-}
 
 void ShowAll(const std::vector<Ref<GameObject>>& list) {
   for (const auto& marker : list)
@@ -77,15 +47,14 @@ void CityTaskScript::AssignTask() {
                        TargetKind::Dumpster, TargetKind::Electricpole, TargetKind::Busstation, TargetKind::damage})
     TickObj(k) = nullptr;
 
-  LevelMissionpage* preview = LevelMissionpage::mee;
   Debug::Log(" --clevel " + std::to_string(CurrentLevel));
-  if (preview) preview->MyLevelMissionSprite.clear();
   CurrentLevel = PlayerPrefs::GetInt(MyGameprefs::Current1Level);
   Debug::Log(" clevel " + std::to_string(CurrentLevel));
 
   // A level number outside the table (a save past the last level) sets nothing up: no targets,
   // TargetCount 0, and the countdown keeps its initial time.
-  if (const CityLevel* level = FindCityLevel(CurrentLevel)) {
+  const CityLevel* level = FindCityLevel(CurrentLevel);
+  if (level) {
     LevelTime = level->time;
     if (GameTimerHandler::myScript) GameTimerHandler::myScript->mf_LevelCompleteTimer = static_cast<float>(LevelTime);
 
@@ -97,14 +66,6 @@ void CityTaskScript::AssignTask() {
 
     min = static_cast<float>(LevelTime / 60);
     sec = static_cast<float>(LevelTime % 60);
-    if (preview && preview->MissionTime_txt)
-      preview->MissionTime_txt->text = "Complete the Targets with in  <color=#FF0000FF> " +
-                                       TwoDigits(static_cast<int>(min)) + " : " + TwoDigits(static_cast<int>(sec)) +
-                                       "</color> minutes";
-
-    if (preview)
-      for (const CityTargetRow& row : level->Rows())
-        if (auto icon = IconOf(row.kind)) preview->MyLevelMissionSprite.push_back(preview->*icon);
 
     const GamePlayScript* board = GamePlayScript::mee;
     std::size_t index = 0;
@@ -121,8 +82,9 @@ void CityTaskScript::AssignTask() {
     area->Text_TargetCount->text =
         "Target   " + std::to_string(TargetCountDone) + " / " + std::to_string(TargetCount);
 
-  // Past the last level the preview finds no texts: it empties and removes every row itself.
-  if (preview) preview->TasksinLevel(CurrentLevel);
+  // The mission preview shows the time and the icons, then its rows; past the last level it finds
+  // no texts and empties and removes every row itself.
+  if (LevelHooks::targetsAssigned) LevelHooks::targetsAssigned(*this, level);
 }
 
 void CityTaskScript::EnableMarkers(MarkerList list) {

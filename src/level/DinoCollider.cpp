@@ -6,8 +6,9 @@
 
 #include "level/CityTaskScript.h"
 #include "level/DinoController.h"
+#include "level/HitReceiver.h"
 #include "level/PlayArea.h"
-#include "menu/Text_Up.h"
+#include "level/LevelHooks.h"
 #include "platform/animation.h"
 #include "platform/log.h"
 #include "platform/physics.h"
@@ -146,9 +147,14 @@ void SetChildActive(GameObject* obj, int index, bool active) {
   if (GameObject* child = obj->GetChild(index)) child->SetActive(active);
 }
 
-// Navigation agents and NaviMeshManager belong to the world code, which this build does not
-// have; only the animator is switched off here.
+// The victim's own behaviour is the world's: it hears of the hit and reacts in its own handler.
+void TellVictim(GameObject* obj, HitReaction reaction) {
+  for (HitReceiver* receiver : obj->GetComponents<HitReceiver>()) receiver->OnDinosaurHit(reaction);
+}
+
+// Navigation and animation: the wandering is the victim's own; the animator is switched off here.
 void DisableAnimation(GameObject* obj) {
+  TellVictim(obj, HitReaction::Halted);
   if (auto* animator = obj->GetComponent<Animator>()) animator->SetEnabled(false);
 }
 
@@ -236,7 +242,7 @@ void DinoCollider::CollionChecker(GameObject* Obj) {
         break;
       case Extra::HideSecond: SetChildActive(Obj, 1, false); break;
       case Extra::Person: {
-        // The person's running behaviour and navigation agent are the world's, not in this build.
+        TellVictim(Obj, HitReaction::PersonDied);  // its running stops
         if (auto* animator = Obj->GetComponent<Animator>()) {
           animator->SetTrigger("DieAnim");
           animator->applyRootMotion = true;
@@ -252,11 +258,11 @@ void DinoCollider::CollionChecker(GameObject* Obj) {
         }
         break;
       }
-      case Extra::Animal:  // the animal's own death (RoamAnim1) is the world's, not in this build
+      case Extra::Animal: TellVictim(Obj, HitReaction::AnimalDied); break;
       case Extra::None: break;
     }
 
-    if (row.floatingText && Text_Up::myScript) Text_Up::myScript->TextUpClone2(row.points, Obj->transform.position());
+    if (row.floatingText && LevelHooks::scoreFloated) LevelHooks::scoreFloated(row.points, Obj->transform.position());
 
     if (row.counter && table) {
       const int required = table->RequiredCount(row.kind);

@@ -5,14 +5,14 @@
 #include "level/CityTaskScript.h"
 #include "level/GameTimerHandler.h"
 #include "level/PlayArea.h"
-#include "menu/LevelMissionpage.h"
-#include "menu/MenuScript.h"
+#include "level/LevelHooks.h"
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/player_prefs.h"
 #include "platform/time.h"
 #include "platform/tween.h"
 #include "state/MyGameprefs.h"
+#include "state/SceneHandover.h"
 
 namespace ds {
 namespace {
@@ -87,10 +87,9 @@ void GamePlayScript::Mission_btn(GameObject* board) {
 }
 
 void GamePlayScript::SetMissionData() {
-  const LevelMissionpage* preview = LevelMissionpage::mee;
   for (int row = 0; row < kBoardRows; ++row) {
     const auto index = static_cast<std::size_t>(row);
-    const std::string text = index < MenuScript::TaskTextt.size() ? MenuScript::TaskTextt[index] : std::string();
+    const std::string text = index < SceneHandover::TaskTextt.size() ? SceneHandover::TaskTextt[index] : std::string();
     Debug::Log("-- Textt  " + text);
     Image* icon = index < MissionsObj_ui.size() ? MissionsObj_ui[index].get() : nullptr;
     if (!icon || icon->gameObject()->destroyed()) continue;
@@ -99,8 +98,8 @@ void GamePlayScript::SetMissionData() {
       if (Text* label = first->GetComponent<Text>()) label->text = text;
     if (text.empty()) {
       Destroy(rowObj);
-    } else if (preview && index < preview->MyLevelMissionSprite.size()) {
-      icon->sprite = preview->MyLevelMissionSprite[index];
+    } else if (std::optional<std::string> sprite = LevelHooks::targetIcon ? LevelHooks::targetIcon(index) : std::nullopt) {
+      icon->sprite = *sprite;
     } else {
       Debug::LogWarning("no icon for mission row " + std::to_string(row));
     }

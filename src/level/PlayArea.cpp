@@ -4,13 +4,12 @@
 #include "level/CityTaskScript.h"
 #include "level/DinoCollider.h"
 #include "level/DinoController.h"
-#include "menu/Levelcompletepage.h"
-#include "menu/Loading_RS.h"
-#include "menu/MenuScript.h"
+#include "level/LevelHooks.h"
 #include "platform/log.h"
 #include "platform/player_prefs.h"
 #include "platform/time.h"
 #include "state/MyGameprefs.h"
+#include "state/SceneHandover.h"
 
 namespace ds {
 namespace {
@@ -30,8 +29,8 @@ int PlayedLevel() {
 }
 
 void LoadThroughLoading(const std::string& scene) {
-  Loading_RS::levelName = scene;
-  SceneManager::LoadScene("Loading");
+  SceneHandover::levelName = scene;
+  SceneManager::LoadScene(SceneHandover::kLoadingScene);
 }
 
 }  // namespace
@@ -70,8 +69,8 @@ void PlayArea::RetryLevel() {
 void PlayArea::HomePage() {
   CancelInvoke("TimeOff");  // as in RetryLevel: the menu must not open frozen
   Time::SetTimeScale(1);
-  MenuScript::ComingForLevels = true;
-  LoadThroughLoading("Menu");
+  SceneHandover::ComingForLevels = true;
+  LoadThroughLoading(SceneHandover::kMenuScene);
 }
 
 void PlayArea::removeMissionOut() { Is_GameStarted = true; }
@@ -103,7 +102,8 @@ void PlayArea::CheckUnLocks() {
 
 void PlayArea::levelConpleteAdd() {
   // The page holds the balance after this level's reward once it has opened.
-  const int coins = Levelcompletepage::mee ? Levelcompletepage::mee->myCoins : PlayerPrefs::GetInt(MyGameprefs::Coinns);
+  std::optional<int> shown = LevelHooks::completePageBalance ? LevelHooks::completePageBalance() : std::nullopt;
+  const int coins = shown ? *shown : PlayerPrefs::GetInt(MyGameprefs::Coinns);
   AdManager::TryRunActions(AdManager::PageType::LC, PlayedLevel(), coins);
 }
 

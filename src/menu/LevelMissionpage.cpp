@@ -1,5 +1,6 @@
 #include "menu/LevelMissionpage.h"
 
+#include "level/CityTaskScript.h"
 #include "level/PlayArea.h"
 #include "menu/Loading_RS.h"
 #include "menu/MenuScript.h"
@@ -8,6 +9,38 @@
 #include "state/MyGameprefs.h"
 
 namespace ds {
+namespace {
+
+// The preview icon of each category; the apatosaurus has none and damage borrows the hydrant's.
+std::string LevelMissionpage::*IconOf(TargetKind kind) {
+  switch (kind) {
+    case TargetKind::Hydrant: return &LevelMissionpage::Hydrant_image;
+    case TargetKind::ElectrcBox: return &LevelMissionpage::ElectrcBox_image;
+    case TargetKind::Tree: return &LevelMissionpage::Tree_image;
+    case TargetKind::Boats: return &LevelMissionpage::Boat_image;
+    case TargetKind::HouseTrailer: return &LevelMissionpage::HouseTrailer_image;
+    case TargetKind::Vehicles: return &LevelMissionpage::vehicle_image;
+    case TargetKind::StreetLight: return &LevelMissionpage::StreetLight_image;
+    case TargetKind::People: return &LevelMissionpage::People_image;
+    case TargetKind::Dumpster: return &LevelMissionpage::Dumpster_image;
+    case TargetKind::Electricpole: return &LevelMissionpage::Electricpole_image;
+    case TargetKind::Busstation: return &LevelMissionpage::busstation_image;
+    case TargetKind::schoolStuff: return &LevelMissionpage::school_image;
+    case TargetKind::fan: return &LevelMissionpage::fan_image;
+    case TargetKind::OilTankers: return &LevelMissionpage::oilTank_image;
+    case TargetKind::damage: return &LevelMissionpage::Hydrant_image;
+    case TargetKind::Stag: return &LevelMissionpage::Stag_image;
+    case TargetKind::Zebra: return &LevelMissionpage::Zebra_image;
+    case TargetKind::Sheep: return &LevelMissionpage::sheep_image;
+    case TargetKind::Prasaaurolophs: return &LevelMissionpage::dino_image;
+    case TargetKind::Apatosaurus: return nullptr;
+    case TargetKind::Bear: return &LevelMissionpage::bear_image;
+    case TargetKind::Cow: return &LevelMissionpage::cow_image;
+  }
+  return nullptr;
+}
+
+}  // namespace
 
 void LevelMissionpage::OnEnable() {
   SetInstance(mee);
@@ -26,6 +59,19 @@ void LevelMissionpage::OnEnable() {
 }
 
 void LevelMissionpage::Start() { SetInstance(mee); }
+
+void LevelMissionpage::ShowLevelTargets(const CityTaskScript& tasks, const CityLevel* level) {
+  MyLevelMissionSprite.clear();
+  if (level) {
+    if (MissionTime_txt)
+      MissionTime_txt->text = "Complete the Targets with in  <color=#FF0000FF> " +
+                              TwoDigits(static_cast<int>(tasks.min)) + " : " + TwoDigits(static_cast<int>(tasks.sec)) +
+                              "</color> minutes";
+    for (const CityTargetRow& row : level->Rows())
+      if (auto icon = IconOf(row.kind)) MyLevelMissionSprite.push_back(this->*icon);
+  }
+  TasksinLevel(tasks.CurrentLevel);
+}
 
 void LevelMissionpage::TasksinLevel(int ccl) {
   auto& texts = MenuScript::TaskTextt;

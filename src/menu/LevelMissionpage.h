@@ -11,6 +11,9 @@
 
 namespace ds {
 
+struct CityLevel;
+class CityTaskScript;
+
 class LevelMissionpage final : public Component, public PageEntryAnimation {
   DS_COMPONENT(LevelMissionpage)
  public:
@@ -34,6 +37,9 @@ class LevelMissionpage final : public Component, public PageEntryAnimation {
   void OnEnable() override;
   void Start() override;
 
+  /// The target set-up has read its level (null: one the table lacks): the time line and the
+  /// target icons, then the rows of the level being played.
+  void ShowLevelTargets(const CityTaskScript& tasks, const CityLevel* level);
   /// Copies level `ccl`'s target texts into MenuScript::TaskTextt, then fills the rows.
   void TasksinLevel(int ccl);
   /// Fills the rows from MenuScript::TaskTextt; rows without a text leave the page for good.

@@ -6,16 +6,17 @@
 
 #include "platform/engine.h"
 #include "platform/reflect.h"
+#include "state/SceneHandover.h"
 
 namespace ds {
 
 class Loading_RS final : public Component {
   DS_COMPONENT(Loading_RS)
  public:
-  /// Scene to open next; kept across scene loads.
-  static inline std::string levelName = "Menu";
-  static constexpr const char* kLoadingScene = "Loading";
-  static constexpr const char* kMenuScene = "Menu";
+  /// Scene to open next; kept across scene loads (in state/, so the level can set it too).
+  static inline std::string& levelName = SceneHandover::levelName;
+  static constexpr const char* kLoadingScene = SceneHandover::kLoadingScene;
+  static constexpr const char* kMenuScene = SceneHandover::kMenuScene;
 
   void Start() override;
   void Update() override;

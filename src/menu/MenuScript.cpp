@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "level/CityTaskScript.h"
+#include "platform/assets.h"
 #include "platform/log.h"
 #include "platform/player_prefs.h"
 #include "state/MyGameprefs.h"
@@ -12,11 +13,6 @@
 namespace ds {
 
 void MenuScript::Awake() { SetInstance(myScript); }
-
-std::string MenuScript::AssetDir() {
-  if (const char* dir = std::getenv("DINOSTOMP_ASSETS"); dir && *dir) return dir;
-  return DINOSTOMP_ASSET_DIR;
-}
 
 std::vector<MenuScript::Leveldata> MenuScript::LoadLevelTable(const std::string& path) {
   auto fail = [&](const std::string& why) {
@@ -57,7 +53,7 @@ std::vector<MenuScript::Leveldata> MenuScript::LoadLevelTable(const std::string&
 }
 
 const std::vector<MenuScript::Leveldata>& MenuScript::LevelTable() {
-  static const std::vector<Leveldata> table = LoadLevelTable(AssetDir() + "/levels.json");
+  static const std::vector<Leveldata> table = LoadLevelTable(Assets::Describe("levels.json"));
   return table;
 }
 

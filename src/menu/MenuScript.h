@@ -6,6 +6,7 @@
 
 #include "platform/engine.h"
 #include "platform/reflect.h"
+#include "state/SceneHandover.h"
 
 namespace ds {
 
@@ -20,14 +21,16 @@ class MenuScript final : public Component {
   };
 
   static constexpr int kLevelCount = 20;
-  static constexpr int kRowsPerLevel = 4;
+  static constexpr int kRowsPerLevel = SceneHandover::kRowsPerLevel;
 
   static inline MenuScript* myScript = nullptr;
+  // The hand-over values under the menu's names; the level scene sets them too, so they live in
+  // state/.
   /// Set by the level scene before it goes back, so the menu opens on the dinosaur page.
-  static inline bool ComingForLevels = false;
-  static inline std::string MainGameScene = "GamePlay";
+  static inline bool& ComingForLevels = SceneHandover::ComingForLevels;
+  static inline std::string& MainGameScene = SceneHandover::MainGameScene;
   /// Target texts of the level about to be played, one per mission row.
-  static inline std::vector<std::string> TaskTextt = std::vector<std::string>(kRowsPerLevel);
+  static inline std::vector<std::string>& TaskTextt = SceneHandover::TaskTextt;
 
   /// Index = level - 1. Starts as the designer table; the scene may replace it.
   std::vector<Leveldata> MissionsInLevel = LevelTable();
@@ -41,8 +44,6 @@ class MenuScript final : public Component {
   /// Reads and checks a level table file. Exactly kLevelCount levels with kRowsPerLevel texts
   /// each and a picture are accepted; anything else gives an error line and an empty table.
   static std::vector<Leveldata> LoadLevelTable(const std::string& path);
-  /// Where the designer data lives: $DINOSTOMP_ASSETS when set, else the build's asset folder.
-  static std::string AssetDir();
   /// Level `level` (1-based) of the live menu's table, or of LevelTable() when no menu is alive;
   /// null past either end.
   static const Leveldata* LevelData(int level);

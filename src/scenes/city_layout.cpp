@@ -2,12 +2,13 @@
 
 #include <cmath>
 #include <fstream>
+#include <iterator>
 #include <set>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
-#include "menu/MenuScript.h"
+#include "platform/assets.h"
 #include "platform/log.h"
 
 namespace ds {
@@ -67,10 +68,8 @@ const Json& List(const Json& obj, const char* key, const std::string& where) {
 
 std::string Entry(const char* list, std::size_t i) { return std::string(list) + "[" + std::to_string(i) + "]"; }
 
-Json ReadJson(const std::string& path) {
-  std::ifstream in(path);
-  if (!in) Bad("", "cannot be read");
-  Json doc = Json::parse(in, nullptr, /*allow_exceptions=*/false);
+Json ParseJson(const std::string& text) {
+  Json doc = Json::parse(text, nullptr, /*allow_exceptions=*/false);
   if (doc.is_discarded()) Bad("", "is not valid JSON");
   if (!doc.is_object()) Bad("", "does not hold an object");
   return doc;
@@ -147,10 +146,13 @@ std::vector<DinosaurModel> ReadDinosaurs(const Json& doc) {
   return out;
 }
 
+// `where` names the file in messages.
 template <class Read>
-auto Load(const std::string& path, std::string& error, Read read) -> std::optional<decltype(read(Json{}))> {
+auto Parse(const std::string& text, const std::string& where, std::string& error, Read read)
+    -> std::optional<decltype(read(Json{}))> {
+  const std::string& path = where;
   try {
-    return read(ReadJson(path));
+    return read(ParseJson(text));
   } catch (const BadEntry& e) {
     error = path + ": " + e.what();
     return std::nullopt;
@@ -158,6 +160,29 @@ auto Load(const std::string& path, std::string& error, Read read) -> std::option
     error = path + ": " + e.what();
     return std::nullopt;
   }
+}
+
+std::optional<std::string> ReadFile(const std::string& path, std::string& error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = path + ": cannot be read";
+    return std::nullopt;
+  }
+  return std::string{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+template <class Read>
+auto LoadFile(const std::string& path, std::string& error, Read read) -> decltype(Parse({}, {}, error, read)) {
+  std::optional<std::string> text = ReadFile(path, error);
+  if (!text) return std::nullopt;
+  return Parse(*text, path, error, read);
+}
+
+template <class Read>
+auto LoadAsset(const char* name, std::string& error, Read read) -> decltype(Parse({}, {}, error, read)) {
+  std::optional<std::string> text = Assets::Read(name, error);
+  if (!text) return std::nullopt;
+  return Parse(*text, Assets::Describe(name), error, read);
 }
 
 template <class T>
@@ -170,17 +195,17 @@ T OrEmpty(std::optional<T> loaded, const std::string& error) {
 }  // namespace
 
 std::optional<CityLayout> LoadCityLayout(const std::string& path, std::string& error) {
-  return Load(path, error, ReadLayout);
+  return LoadFile(path, error, ReadLayout);
 }
 
 std::optional<std::vector<DinosaurModel>> LoadDinosaurModels(const std::string& path, std::string& error) {
-  return Load(path, error, ReadDinosaurs);
+  return LoadFile(path, error, ReadDinosaurs);
 }
 
 const CityLayout& GameCityLayout() {
   static const CityLayout city = [] {
     std::string error;
-    return OrEmpty(LoadCityLayout(MenuScript::AssetDir() + "/city.json", error), error);
+    return OrEmpty(LoadAsset("city.json", error, ReadLayout), error);
   }();
   return city;
 }
@@ -188,7 +213,7 @@ const CityLayout& GameCityLayout() {
 const std::vector<DinosaurModel>& GameDinosaurModels() {
   static const std::vector<DinosaurModel> models = [] {
     std::string error;
-    return OrEmpty(LoadDinosaurModels(MenuScript::AssetDir() + "/dinosaurs.json", error), error);
+    return OrEmpty(LoadAsset("dinosaurs.json", error, ReadDinosaurs), error);
   }();
   return models;
 }

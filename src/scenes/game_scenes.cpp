@@ -4,9 +4,12 @@
 #include "controls/register_controls_types.h"
 #include "level/register_level_types.h"
 #include "menu/register_menu_types.h"
+#include "platform/camera.h"
 #include "platform/log.h"
 #include "platform/reflect.h"
+#include "platform/ui.h"
 #include "scenes/gameplay_scene.h"
+#include "scenes/level_page_hooks.h"
 #include "scenes/pointer_relay.h"
 
 namespace ds {
@@ -17,6 +20,15 @@ constexpr int kLoadingScene = 2;
 constexpr int kGamePlayScene = 3;
 
 void RegisterGameTypes() {
+  // The engine's widget types register themselves when the first one is built; registering them
+  // up front lets a script name a type before the scene holds one ("no live Text", not "no type").
+  TypeRegistry::Register<Canvas>();
+  TypeRegistry::Register<Text>();
+  TypeRegistry::Register<Image>();
+  TypeRegistry::Register<ScreenPicture>();
+  TypeRegistry::Register<Button>();
+  TypeRegistry::Register<Toggle>();
+  TypeRegistry::Register<Camera>();
   RegisterLevelTypes();
   RegisterControlsTypes();
   RegisterMenuTypes();
@@ -25,6 +37,7 @@ void RegisterGameTypes() {
 }
 
 void RegisterGameScenes(Engine& engine) {
+  WireLevelPages();
   engine.RegisterScene("Startup", kStartupScene, [](Engine&) { Debug::Log("start-up scene loaded"); });
   engine.RegisterScene("Loading", kLoadingScene, BuildLoadingScene);
   engine.RegisterScene("GamePlay", kGamePlayScene, BuildGamePlayScene);

@@ -16,6 +16,7 @@
 #include "level/DinoController.h"
 #include "level/GamePlayScript.h"
 #include "level/GameTimerHandler.h"
+#include "level/HitReceiver.h"
 #include "level/PlayArea.h"
 #include "level/register_level_types.h"
 #include "menu/LevelMissionpage.h"
@@ -33,6 +34,7 @@
 #include "platform/reflect.h"
 #include "platform/time.h"
 #include "platform/ui.h"
+#include "scenes/level_page_hooks.h"
 #include "state/MyGameprefs.h"
 
 namespace ds {
@@ -109,6 +111,7 @@ class LevelRules : public ::testing::Test {
  protected:
   void SetUp() override {
     RegisterLevelTypes();
+    WireLevelPages();  // the level speaks to its pages through the scene set-up's hooks
     TypeRegistry::Register<AdManager>();
     TypeRegistry::Register<LevelMissionpage>();
     PlayerPrefs::Use(prefs.get());
@@ -605,6 +608,46 @@ TEST_F(LevelRules, HitsShowAndHideTheObjectsParts) {
   ASSERT_NE(fall, nullptr);
   EXPECT_EQ(fall->clip.name.rfind("treefall", 0), 0u);
   EXPECT_TRUE(fall->isPlaying());
+}
+
+// Stands in for the world's people, animals and vehicles: what it heard of a hit, and how far the
+// scoring had got by then (points added, not yet re-tagged or pushed).
+class VictimProbe final : public Component, public HitReceiver {
+  DS_COMPONENT(VictimProbe)
+ public:
+  struct Heard {
+    HitReaction reaction;
+    std::string tagThen;
+    int scoreThen;
+    bool operator==(const Heard&) const = default;
+  };
+  std::vector<Heard> heard;
+  void OnDinosaurHit(HitReaction reaction) override {
+    heard.push_back({reaction, gameObject()->tag, DinoCollider::myScript ? DinoCollider::myScript->ScoreInGame : -1});
+  }
+};
+
+TEST_F(LevelRules, VictimsHearOfTheirHitBetweenThePointsAndThePush) {
+  StartLevel(1);
+  using R = HitReaction;
+  using Heard = VictimProbe::Heard;
+  const struct {
+    std::string tag;
+    std::vector<Heard> heard;  // with the score before the hit at 0
+  } cases[] = {
+      {"People", {{R::PersonDied, "People", 50}}}, {"Stag", {{R::AnimalDied, "Stag", 50}}},
+      {"Vehicle", {{R::Halted, "Vehicle", 30}}},   {"boat", {{R::Halted, "boat", 30}}},
+      {"schoolAsset", {{R::Halted, "schoolAsset", 30}}},
+      {"OilTanker", {}},                           {"Hydrant", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.tag);
+    scorer->ScoreInGame = 0;
+    GameObject* o = Tagged(c.tag);
+    auto* probe = o->AddComponent<VictimProbe>();
+    Hit(o);
+    EXPECT_EQ(probe->heard, c.heard);
+  }
 }
 
 TEST_F(LevelRules, HydrantHitTwiceWithinThreeSecondsScoresOnceThenIsPushedWithSixty) {
