@@ -57,7 +57,7 @@ constexpr float kProgress = 1;
 std::vector<std::string_view> TagsCounting(TargetKind kind) {
   std::vector<std::string_view> tags;
   for (const DinoCollider::ScoringTag& t : DinoCollider::ScoringTags())
-    if (t.counter && t.kind == kind) tags.push_back(t.tag);
+    if (t.counter == kind) tags.push_back(t.tag);
   return tags;
 }
 
@@ -213,10 +213,10 @@ std::vector<std::string_view> PlaySession::WantedTags() const {
   std::vector<std::string_view> tags;
   for (const DinoCollider::ScoringTag& t : DinoCollider::ScoringTags()) {
     if (!t.counter) continue;
-    const int required = tasks.RequiredCount(t.kind);
-    if (required > 0 && scorer.*t.counter < required) tags.push_back(t.tag);
+    const int required = tasks.RequiredCount(*t.counter);
+    if (required > 0 && scorer.Counter(*t.counter) < required) tags.push_back(t.tag);
   }
-  if (tags.empty() && scorer.ScoreInGame < tasks.Count_damage) tags = DamageTags();
+  if (tags.empty() && scorer.ScoreInGame < tasks.RequiredCount(TargetKind::damage)) tags = DamageTags();
   return tags;
 }
 

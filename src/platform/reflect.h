@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -217,6 +218,21 @@ class TypeBuilder {
     FieldInfo f{std::move(name), false, [member](Component* c) { return ValueTraits<F>::Get(static_cast<T*>(c)->*member); }, {}};
     if constexpr (Settable<F>)
       f.set = [member](Component* c, const Value& v) { return ValueTraits<F>::Set(static_cast<T*>(c)->*member, v); };
+    info_.fields.push_back(std::move(f));
+    return *this;
+  }
+
+  /// Entry `index` of an array member, under a name of its own: a table indexed by an enum keeps
+  /// the per-entry field names scripts know (`Count_People` for `Counts[People]`).
+  template <class F, std::size_t N>
+  TypeBuilder& Element(std::string name, std::array<F, N> T::*member, std::size_t index) {
+    if (index >= N) throw std::out_of_range(name + ": entry " + std::to_string(index) + " is past the array's end");
+    FieldInfo f{std::move(name), false, {}, {}};
+    f.get = [member, index](Component* c) { return ValueTraits<F>::Get((static_cast<T*>(c)->*member)[index]); };
+    if constexpr (Settable<F>)
+      f.set = [member, index](Component* c, const Value& v) {
+        return ValueTraits<F>::Set((static_cast<T*>(c)->*member)[index], v);
+      };
     info_.fields.push_back(std::move(f));
     return *this;
   }
