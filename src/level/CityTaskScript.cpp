@@ -207,7 +207,7 @@ Ref<GameObject>& CityTaskScript::TickObj(TargetKind kind) {
 
 void CityTaskScript::Reflect(TypeBuilder<CityTaskScript>& t) {
   using C = CityTaskScript;
-  t.Instance(&myScript);
+  t.Instance("myScript", &myScript);
   t.Field("CurrentLevel", &C::CurrentLevel)
       .Field("LevelTime", &C::LevelTime)
       .Field("TargetCount", &C::TargetCount)

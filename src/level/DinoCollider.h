@@ -100,7 +100,7 @@ class DinoCollider : public Component {
   void AddSound(GameObject* Obj, const AudioClip& aa);
 
   static void Reflect(TypeBuilder<DinoCollider>& t) {
-    t.Instance(&myScript);
+    t.Instance("myScript", &myScript);
     ReflectScoring(t);
   }
 
