@@ -125,7 +125,7 @@ void CityTaskScript::EnableCowRadars() { ShowAll(CowRadars); }
 
 void CityTaskScript::Reflect(TypeBuilder<CityTaskScript>& t) {
   using C = CityTaskScript;
-  t.Instance(&myScript);
+  t.Instance("myScript", &myScript);
   t.Field("CurrentLevel", &C::CurrentLevel)
       .Field("LevelTime", &C::LevelTime)
       .Field("TargetCount", &C::TargetCount)

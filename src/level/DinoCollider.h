@@ -93,7 +93,7 @@ class DinoCollider : public Component {
   int Counter(TargetKind kind) const { return Counts[Index(kind)]; }
 
   static void Reflect(TypeBuilder<DinoCollider>& t) {
-    t.Instance(&myScript);
+    t.Instance("myScript", &myScript);
     ReflectScoring(t);
   }
 

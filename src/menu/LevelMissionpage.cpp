@@ -112,7 +112,7 @@ void LevelMissionpage::ButtonClicks(GameObject* obj) {
 }
 
 void LevelMissionpage::Reflect(TypeBuilder<LevelMissionpage>& t) {
-  t.Instance(&mee);
+  t.Instance("mee", &mee);
   t.Field("MissionsObj_ui", &LevelMissionpage::MissionsObj_ui);
   t.Field("MissionTime_txt", &LevelMissionpage::MissionTime_txt);
   t.Field("MyLevelMissionSprite", &LevelMissionpage::MyLevelMissionSprite);

@@ -46,7 +46,7 @@ void MenuScript::UpdateCoinsText(int coins) {
 }
 
 void MenuScript::Reflect(TypeBuilder<MenuScript>& t) {
-  t.Instance(&myScript);
+  t.Instance("myScript", &myScript);
   t.StaticField("ComingForLevels", &ComingForLevels);
   t.StaticField("MainGameScene", &MainGameScene);
   t.StaticField("TaskTextt", &TaskTextt);
