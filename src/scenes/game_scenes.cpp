@@ -7,7 +7,7 @@
 #include "platform/log.h"
 #include "platform/reflect.h"
 #include "scenes/gameplay_scene.h"
-#include "scenes/pointer_relay.h"
+#include "platform/pointer_relay.h"
 
 namespace ds {
 
