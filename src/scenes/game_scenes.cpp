@@ -6,11 +6,11 @@
 #include "menu/register_menu_types.h"
 #include "platform/camera.h"
 #include "platform/log.h"
+#include "platform/pointer_relay.h"
 #include "platform/reflect.h"
 #include "platform/ui.h"
 #include "scenes/gameplay_scene.h"
 #include "scenes/level_page_hooks.h"
-#include "scenes/pointer_relay.h"
 
 namespace ds {
 
