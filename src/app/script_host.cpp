@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 
 #include "app/script_hooks.h"
 #include "scenes/game_setup.h"
@@ -35,16 +36,25 @@ int RunScriptFileHere(const std::string& path, const ScriptRunSettings& settings
   const std::string source{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   int status = 0;
   {
-    Game game({.assets = settings.assets, .prefsPath = {}, .seed = settings.seed});
-    if (!game.ok()) {
-      out << path << ":0: " << game.error() << '\n';
+    const GameOptions options{.assets = settings.assets, .prefsPath = {}, .seed = settings.seed};
+    std::optional<Game> game(std::in_place, options);
+    if (!game->ok()) {
+      out << path << ":0: " << game->error() << '\n';
       return 2;
     }
     ScriptHooks::playerBody = PlayerDinosaur;
-    RegisterTestScenes(game.engine());
-    ScriptRunner runner(game.engine(), game.prefs(), settings.script, out);
+    RegisterTestScenes(game->engine());
+    ScriptRunner runner(game->engine(), game->prefs(), settings.script, out);
     runner.onLine = [](int line) {
       if (g_lineSlot) *g_lineSlot = line;
+    };
+    // A new launch in the same process: the old game goes entirely, then one is set up as at start.
+    runner.relaunch = [&game, &options]() -> ScriptRunner::Launch {
+      game.reset();
+      game.emplace(options);
+      if (!game->ok()) return {};
+      RegisterTestScenes(game->engine());
+      return {&game->engine(), &game->prefs()};
     };
     status = runner.Run(path, source);
   }

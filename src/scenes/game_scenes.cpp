@@ -4,6 +4,7 @@
 #include "controls/register_controls_types.h"
 #include "level/register_level_types.h"
 #include "menu/register_menu_types.h"
+#include "notify/register_notify_types.h"
 #include "platform/camera.h"
 #include "platform/log.h"
 #include "platform/pointer_relay.h"
@@ -11,6 +12,8 @@
 #include "platform/ui.h"
 #include "scenes/gameplay_scene.h"
 #include "scenes/level_page_hooks.h"
+#include "scenes/service_managers.h"
+#include "services/register_services_types.h"
 
 namespace ds {
 
@@ -33,12 +36,18 @@ void RegisterGameTypes() {
   RegisterControlsTypes();
   RegisterMenuTypes();
   RegisterAdsTypes();
+  RegisterNotifyTypes();
+  RegisterServicesTypes();
   TypeRegistry::Register<PointerRelay>();
 }
 
 void RegisterGameScenes(Engine& engine) {
   WireLevelPages();
-  engine.RegisterScene("Startup", kStartupScene, [](Engine&) { Debug::Log("start-up scene loaded"); });
+  WireNotifyHooks();
+  engine.RegisterScene("Startup", kStartupScene, [](Engine& e) {
+    BuildServiceManagers(e);
+    Debug::Log("start-up scene loaded");
+  });
   engine.RegisterScene("Loading", kLoadingScene, BuildLoadingScene);
   engine.RegisterScene("GamePlay", kGamePlayScene, BuildGamePlayScene);
 }
