@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "app/notifications_command.h"
 #include "app/play_command.h"
 #include "app/script_host.h"
 #include "platform/log.h"
@@ -41,6 +42,10 @@ int RunCommandLine(int argc, char** argv) {
               "(exit 0 completed, 1 time ran out, 2 the level did not start)");
   play->add_option("--level", level, "the city level to play (1 to 20, default 1)")->check(CLI::Range(1, 20));
 
+  CLI::App* notifications = app.add_subcommand(
+      "notifications", "list the reminders the push service holds for the saved progress (--prefs): pending ones with "
+                       "their delivery moment, text and data, and how many are in the tray");
+
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -57,6 +62,7 @@ int RunCommandLine(int argc, char** argv) {
     settings.script.narrate = narrate;
     return RunScriptFiles(files, settings, std::cout);
   }
+  if (*notifications) return RunNotifications(prefsPath, std::cout);
   if (*play) {
     PlayOptions options;
     options.level = level;

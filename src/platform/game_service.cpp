@@ -130,9 +130,10 @@ void GameServiceSystem::FinishSignIn(bool success) {
   for (auto& callback : waiting) Answer(std::move(callback), success);
 }
 
+// A closed screen is hidden, not destroyed, until the next one replaces it: what it showed can
+// still be looked at.
 void GameServiceSystem::CloseScreen() {
-  if (screen_) engine_.Destroy(screen_.get());
-  screen_ = nullptr;
+  if (screen_) screen_->SetActive(false);
   screenShowing.clear();
 }
 
@@ -162,7 +163,8 @@ void GameServiceSystem::Show(const char* screen) {
     Debug::LogError(error + "; the game service shows no " + screen + " screen");
     return;
   }
-  CloseScreen();
+  if (screen_) engine_.Destroy(screen_.get());
+  screenShowing.clear();
   if (!holder_) {
     holder_ = engine_.CreateObject("GameService");
     engine_.DontDestroyOnLoad(holder_.get());
