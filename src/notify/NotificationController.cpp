@@ -7,7 +7,6 @@
 #include <cstdlib>
 
 #include "notify/NotifyHooks.h"
-#include "platform/json_asset.h"
 #include "platform/log.h"
 #include "platform/player_prefs.h"
 
@@ -72,36 +71,7 @@ void OnEmailChanged(const PushEmailChange& change) {
   Debug::Log(Cat("EMAIL stateChanges.to.status: ", who(change.to)));
 }
 
-/// The paid message IDs, oldest first; a value that cannot be read is taken as none paid.
-std::vector<std::string> PaidIds() {
-  const auto j = json_asset::Json::parse(PlayerPrefs::GetString(NotificationController::kPaidKey, "[]"), nullptr, false);
-  std::vector<std::string> ids;
-  if (!j.is_array()) return ids;
-  for (const auto& id : j)
-    if (id.is_string()) ids.push_back(id.get<std::string>());
-  return ids;
-}
-
-void SavePaid(std::vector<std::string> ids) {
-  if (ids.size() > static_cast<std::size_t>(NotificationController::kPaidMemory))
-    ids.erase(ids.begin(), ids.end() - NotificationController::kPaidMemory);
-  PlayerPrefs::SetString(NotificationController::kPaidKey,
-                         json_asset::Json(ids).dump(-1, ' ', false, json_asset::Json::error_handler_t::replace));
-}
-
 }  // namespace
-
-std::optional<int> ReminderCoins(const PushData::Field& coins) {
-  if (coins.kind != PushData::Kind::Text && coins.kind != PushData::Kind::Number) return std::nullopt;
-  const std::string& text = coins.text;
-  if (text.empty() || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
-    return std::nullopt;
-  int value = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  if (value < 1 || value > NotificationController::kMaxReminderCoins) return std::nullopt;
-  return value;
-}
 
 void NotificationController::Awake() { SetInstance(instance); }
 
@@ -306,31 +276,39 @@ void NotificationController::HandleNotificationOpened(const PushOpenedResult& re
   if (n.additionalData) {
     Debug::Log("[HandleNotificationOpened] message " + n.body + ", additionalData: " +
                Debug::Private(n.additionalData->json));
-    if (const PushData::Field* field = n.additionalData->Find("coins")) {
+    if (const PushData::Field* field = n.additionalData->Find("coins"))
       Debug::Log("coinsValue=" + Debug::Private(field->text));
-      const std::optional<int> coins = ReminderCoins(*field);
-      if (!coins) {
-        Debug::Log("[HandleNotificationOpened] coins is not a whole number from 1 to " +
-                   std::to_string(kMaxReminderCoins) + "; nothing added");
-        return;
-      }
-      std::vector<std::string> paid = PaidIds();
-      if (n.notificationId.empty()) {
-        Debug::LogWarning("[HandleNotificationOpened] a notification without an ID cannot be paid only once; nothing added");
-      } else if (std::find(paid.begin(), paid.end(), n.notificationId) != paid.end()) {
-        Debug::Log("[HandleNotificationOpened] notification " + n.notificationId + " has paid its coins already");
-      } else if (!NotifyHooks::addCoins) {
-        Debug::LogError("[HandleNotificationOpened] no reward receiver to pay " + std::to_string(*coins) + " coins");
-      } else {
-        // Marked before paying, so that nothing a payment sets off can make it pay twice.
-        paid.push_back(n.notificationId);
-        SavePaid(std::move(paid));
-        NotifyHooks::addCoins(*coins);
-        Debug::Log("coins=" + std::to_string(*coins));
-      }
-    }
   } else {
     Debug::Log("[HandleNotificationOpened] Additional Data == null");
+  }
+  std::vector<std::string> paid = ReadPaidIds(PlayerPrefs::GetString(kPaidKey, "[]"));
+  const ReminderPayout payout = PayoutOf(n, paid);
+  using V = ReminderPayout::Verdict;
+  switch (payout.verdict) {
+    case V::NoData:
+    case V::NoCoins:
+      break;
+    case V::BadCoins:
+      Debug::Log("[HandleNotificationOpened] coins is not a whole number from 1 to " + std::to_string(kMaxReminderCoins) +
+                 "; nothing added");
+      return;  // the handling of this notification ends here
+    case V::NoId:
+      Debug::LogWarning("[HandleNotificationOpened] a notification without an ID cannot be paid only once; nothing added");
+      break;
+    case V::AlreadyPaid:
+      Debug::Log("[HandleNotificationOpened] notification " + n.notificationId + " has paid its coins already");
+      break;
+    case V::Pay:
+      if (!NotifyHooks::addCoins) {
+        Debug::LogError("[HandleNotificationOpened] no reward receiver to pay " + std::to_string(payout.coins) + " coins");
+        break;
+      }
+      // Marked before paying, so that nothing a payment sets off can make it pay twice.
+      paid.push_back(n.notificationId);
+      PlayerPrefs::SetString(kPaidKey, WritePaidIds(std::move(paid)));
+      NotifyHooks::addCoins(payout.coins);
+      Debug::Log("coins=" + std::to_string(payout.coins));
+      break;
   }
   PushClient::ClearOneSignalNotifications();
 }

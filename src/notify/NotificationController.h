@@ -10,14 +10,15 @@
 //   a value that cannot be read (an older store's local text, a damaged one) counts as due.
 //   "send_after" is the same invariant text.
 // - The slot saved in "LastUsedNotificationID" is wrapped to the list before it is used.
-// - An opened reminder pays its "coins" only when they are a whole decimal number from 1 to
-//   kMaxReminderCoins, and each message pays at most once however often it is opened (the paid
-//   message IDs are kept in "PaidNotificationIDs").
+// - An opened reminder pays as ReminderPayout.h says: a whole number of coins in range, once per
+//   message however often it is opened (the paid message IDs are kept in "PaidNotificationIDs").
 // - Player IDs, e-mail addresses and payloads reach the log only through Debug::Private.
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "notify/ReminderPayout.h"
 #include "platform/clock.h"
 #include "platform/engine.h"
 #include "platform/push.h"
@@ -31,10 +32,6 @@ class NotificationController final : public Component {
   enum class RewardType { None = 0, Coins = 1 };
   /// The game categories of the ad scheduler, whose values index BuiltInAppIds.
   static constexpr int kGameCategories = 8;
-  /// The most an opened reminder may pay.
-  static constexpr int kMaxReminderCoins = 10000;
-  /// How many paid message IDs are remembered: far more than the tray ever holds.
-  static constexpr int kPaidMemory = 32;
 
   static inline NotificationController* instance = nullptr;
 
@@ -85,9 +82,5 @@ class NotificationController final : public Component {
   /// The saved slot, wrapped to the list; nothing when there are no slots.
   std::optional<int> SavedSlot() const;
 };
-
-/// The coins a reminder's "coins" field pays: a whole decimal number (a text or a JSON number)
-/// from 1 to NotificationController::kMaxReminderCoins, else nothing.
-std::optional<int> ReminderCoins(const PushData::Field& coins);
 
 }  // namespace ds

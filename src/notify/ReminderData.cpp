@@ -16,8 +16,8 @@ ReminderData::Slot ReadSlot(const ja::Json& j, const std::string& where) {
   if (reward == "coins") {
     slot.kind = NotificationController::RewardType::Coins;
     slot.coins = ja::Int(j, "coins", where);
-    if (slot.coins < 1 || slot.coins > NotificationController::kMaxReminderCoins)
-      ja::Fault(where, "\"coins\" is not from 1 to " + std::to_string(NotificationController::kMaxReminderCoins));
+    if (slot.coins < 1 || slot.coins > kMaxReminderCoins)
+      ja::Fault(where, "\"coins\" is not from 1 to " + std::to_string(kMaxReminderCoins));
   } else if (reward == "none") {
     if (ja::Optional(j, "coins", where)) ja::Fault(where, "a plain reminder pays no \"coins\"");
   } else {

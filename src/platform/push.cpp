@@ -3,17 +3,16 @@
 #include <algorithm>
 #include <random>
 
-#include <nlohmann/json.hpp>
-
 #include "platform/log.h"
 #include "platform/page_loader.h"
 #include "platform/player_prefs.h"
+#include "platform/push_json.h"
 #include "platform/ui.h"
 
 namespace ds {
 namespace {
 
-using Json = nlohmann::ordered_json;
+using Json = push_json::Json;
 
 constexpr const char* kArea = "push";
 constexpr const char* kDeviceArea = "push.device";
@@ -22,8 +21,6 @@ constexpr const char* kBannerPage = "pages/push_banner.json";
 // Long enough to read two lines, short enough not to hide the game for long; the message stays
 // in the tray after the banner goes.
 constexpr double kBannerSeconds = 6;
-// A whole message as kept: the data's cap plus room for the texts.
-constexpr std::size_t kMaxPayloadBytes = 4 * PushData::kMaxBytes;
 
 /// The device and the service, as tests and scripts set them: they outlive a launch.
 struct StandIn {
@@ -34,51 +31,6 @@ StandIn& Settings() {
   static StandIn settings;
   return settings;
 }
-
-/// JSON text parsed within a size and depth cap; discarded (not an exception) for anything else.
-Json ParseCapped(std::string_view text, std::size_t maxBytes) {
-  if (text.size() > maxBytes) return Json(Json::value_t::discarded);
-  bool tooDeep = false;
-  Json::parser_callback_t capDepth = [&tooDeep](int depth, Json::parse_event_t, Json&) {
-    if (depth > PushData::kMaxDepth) tooDeep = true;
-    return !tooDeep;
-  };
-  Json parsed = Json::parse(text.begin(), text.end(), capDepth, /*allow_exceptions=*/false);
-  return tooDeep ? Json(Json::value_t::discarded) : parsed;
-}
-
-PushData::Kind KindOf(const Json& v) {
-  if (v.is_string()) return PushData::Kind::Text;
-  if (v.is_number()) return PushData::Kind::Number;
-  if (v.is_boolean()) return PushData::Kind::Flag;
-  if (v.is_null()) return PushData::Kind::Null;
-  if (v.is_object()) return PushData::Kind::Object;
-  return PushData::Kind::List;
-}
-
-std::optional<PushData> DataFrom(const Json& j) {
-  if (!j.is_object()) return std::nullopt;
-  PushData data;
-  for (const auto& [key, value] : j.items())
-    data.fields.push_back({key, KindOf(value), value.is_string() ? value.get<std::string>() : value.dump()});
-  data.json = j.dump();
-  return data;
-}
-
-}  // namespace
-
-bool IsPushApplicationId(std::string_view id) {
-  if (id.size() != 36) return false;
-  for (std::size_t i = 0; i < id.size(); ++i) {
-    const bool dash = i == 8 || i == 13 || i == 18 || i == 23;
-    const char c = id[i];
-    const bool hex = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-    if (dash ? c != '-' : !hex) return false;
-  }
-  return true;
-}
-
-namespace {
 
 std::string NewPlayerId() {
   std::random_device device;
@@ -98,9 +50,6 @@ std::string_view DisplayName(PushDisplay d) {
   return "None";
 }
 
-/// JSON text of `j`; texts that are not UTF-8 (the game's may hold any bytes) are repaired, not fatal.
-std::string Dump(const Json& j) { return j.dump(-1, ' ', false, Json::error_handler_t::replace); }
-
 bool Flag(const Json& obj, const char* key) { return obj.contains(key) && obj[key].is_boolean() && obj[key].get<bool>(); }
 
 std::optional<StoredPush::State> StateNamed(std::string_view name) {
@@ -114,13 +63,13 @@ std::string RecordJson(const StoredPush& m) {
   Json record;
   record["sendAfter"] = m.sendAfter;
   record["state"] = PushStateName(m.state);
-  record["payload"] = ParseCapped(m.payload, kMaxPayloadBytes);
+  record["payload"] = push_json::Parse(m.payload, kMaxPushPayloadBytes);
   if (record["payload"].is_discarded()) record["payload"] = Json::object();
-  return Dump(record);
+  return push_json::Dump(record);
 }
 
 std::optional<StoredPush> ReadRecord(const PrefsStore::Record& r) {
-  const Json j = ParseCapped(r.json, 2 * kMaxPayloadBytes);
+  const Json j = push_json::Parse(r.json, 2 * kMaxPushPayloadBytes);
   if (!j.is_object() || !j.contains("sendAfter") || !j["sendAfter"].is_string() || !j.contains("state") ||
       !j["state"].is_string() || !j.contains("payload") || !j["payload"].is_object())
     return std::nullopt;
@@ -216,14 +165,14 @@ void PushService::Start(std::string appId, PushClient::ReceivedHandler received,
   PrefsStore& store = PlayerPrefs::Store();
   Json device;
   const std::vector<PrefsStore::Record> records = store.Records(kDeviceArea);
-  if (!records.empty()) device = ParseCapped(records.front().json, PushData::kMaxBytes);
+  if (!records.empty()) device = push_json::Parse(records.front().json, PushData::kMaxBytes);
   if (!device.is_object() || !device.contains("playerId") || !device["playerId"].is_string()) {
     device = Json::object();
     device["playerId"] = NewPlayerId();
     device["permission"] = false;
     device["subscribed"] = false;
-    if (records.empty()) store.AddRecord(kDeviceArea, Dump(device));
-    else store.PutRecord(kDeviceArea, kDeviceRecord, Dump(device));
+    if (records.empty()) store.AddRecord(kDeviceArea, push_json::Dump(device));
+    else store.PutRecord(kDeviceArea, kDeviceRecord, push_json::Dump(device));
   }
   const bool hadPermission = Flag(device, "permission");
   const bool wasSubscribed = Flag(device, "subscribed");
@@ -236,7 +185,7 @@ void PushService::Start(std::string appId, PushClient::ReceivedHandler received,
   if (!hadPermission || wasSubscribed != token) {
     device["permission"] = true;
     device["subscribed"] = token;
-    store.PutRecord(kDeviceArea, kDeviceRecord, Dump(device));
+    store.PutRecord(kDeviceArea, kDeviceRecord, push_json::Dump(device));
   }
   // Observers hear the changes later, so those added right after the start hear them too.
   if (!hadPermission)
@@ -272,7 +221,7 @@ void PushService::Post(const PushMessage& message, std::function<void(const std:
   StoredPush m;
   if (refusal.empty()) {
     m.payload = message.ToJson();
-    if (m.payload.size() > kMaxPayloadBytes) refusal = "The notification is too large";
+    if (m.payload.size() > kMaxPushPayloadBytes) refusal = "The notification is too large";
   }
   if (refusal.empty()) {
     m.sendAfter = FormatIsoUtc(*due);
@@ -283,7 +232,7 @@ void PushService::Post(const PushMessage& message, std::function<void(const std:
   }
   if (!refusal.empty()) {
     Note("post refused: " + refusal);
-    const std::string answer = Dump(Json{{"errors", Json::array({refusal})}});
+    const std::string answer = push_json::Dump(Json{{"errors", Json::array({refusal})}});
     Later([fail = std::move(fail), answer] {
       if (fail) fail(answer);
     });
@@ -394,50 +343,6 @@ void PushService::HideBanner(std::optional<int> onlyNumber) {
 }
 
 }  // namespace
-
-// --- data ------------------------------------------------------------------------------------------
-
-const PushData::Field* PushData::Find(std::string_view key) const {
-  for (const Field& f : fields)
-    if (f.key == key) return &f;
-  return nullptr;
-}
-
-std::optional<PushData> PushData::Parse(std::string_view json) { return DataFrom(ParseCapped(json, kMaxBytes)); }
-
-std::string PushMessage::ToJson() const {
-  Json j = Json::object();
-  if (data) {
-    Json d = Json::object();
-    for (const auto& [key, value] : *data) d[key] = value;
-    j["data"] = d;
-  }
-  Json c = Json::object();
-  for (const auto& [language, text] : contents) c[language] = text;
-  j["contents"] = c;
-  j["include_player_ids"] = includePlayerIds;
-  j["send_after"] = sendAfter;
-  return Dump(j);
-}
-
-std::optional<PushNotification> ReadPushPayload(std::string_view payload, std::string notificationId,
-                                                std::string displayType) {
-  const Json j = ParseCapped(payload, kMaxPayloadBytes);
-  if (!j.is_object() || !j.contains("contents") || !j["contents"].is_object()) return std::nullopt;
-  PushNotification n{std::move(notificationId), "", std::move(displayType), std::nullopt};
-  const Json& contents = j["contents"];
-  if (contents.contains("en") && contents["en"].is_string()) {
-    n.body = contents["en"].get<std::string>();
-  } else {
-    for (const auto& [language, text] : contents.items())
-      if (text.is_string()) {
-        n.body = text.get<std::string>();
-        break;
-      }
-  }
-  if (j.contains("data")) n.additionalData = DataFrom(j["data"]);
-  return n;
-}
 
 std::string_view PushStateName(StoredPush::State state) {
   switch (state) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "notify/NotificationController.h"
+#include "notify/ReminderPayout.h"
 #include "notify/NotifyHooks.h"
 #include "platform/clock.h"
 #include "platform/log.h"
@@ -81,7 +82,7 @@ TEST_F(OpenedReminder, EachMessagePaysOnceHoweverOftenItIsOpened) {
   EXPECT_EQ(paid, (std::vector<int>{200, 150}));
 
   // It stays bounded, and forgets the oldest first.
-  for (int id = 100; id < 100 + NotificationController::kPaidMemory; ++id)
+  for (int id = 100; id < 100 + kPaidMemory; ++id)
     NotificationController::HandleNotificationOpened(Opened(std::to_string(id), R"({"coins":"1"})"));
   paid.clear();
   NotificationController::HandleNotificationOpened(Opened("8", R"({"coins":"150"})"));
