@@ -59,25 +59,25 @@ void PlayServicesController::SignInCallback(bool success) {
 }
 
 void PlayServicesController::ShowLeaderBoards() {
-  Debug::Log("ShowLeaderBoards called");
-  if (GameService::IsAuthenticated()) {
-    Debug::Log(std::string("ShowLeaderBoards UI called instance=") + kClientName);
-    GameService::ShowLeaderboardUI();
-    return;
-  }
-  SignIn();
-  Debug::Log("Cannot show leaderboard: not authenticated");
+  ShowScreen("ShowLeaderBoards called", "ShowLeaderBoards UI called instance=", "Cannot show leaderboard: not authenticated",
+             GameService::ShowLeaderboardUI);
 }
 
 void PlayServicesController::ShowAchievements() {
-  Debug::Log("ShowAchievements called");
+  ShowScreen("ShowAchievements called", "ShowAchievements UI called=", "Cannot show Achievements, not logged in",
+             GameService::ShowAchievementsUI);
+}
+
+// Signed out, the screen is not shown, not even once the sign-in it starts has succeeded.
+void PlayServicesController::ShowScreen(const char* called, const char* shown, const char* refused, void (*show)()) {
+  Debug::Log(called);
   if (GameService::IsAuthenticated()) {
-    Debug::Log(std::string("ShowAchievements UI called=") + kClientName);
-    GameService::ShowAchievementsUI();
+    Debug::Log(std::string(shown) + kClientName);
+    show();
     return;
   }
   SignIn();
-  Debug::Log("Cannot show Achievements, not logged in");
+  Debug::Log(refused);
 }
 
 void PlayServicesController::Check_UnlockAchievement(int LvlNo) {

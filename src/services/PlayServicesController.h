@@ -51,6 +51,10 @@ class PlayServicesController final : public Component {
   void SubmitScoreToLB(int score);
 
   static void Reflect(TypeBuilder<PlayServicesController>& t);
+
+ private:
+  /// A screen of the service: `show` it while signed in, else start a sign-in.
+  void ShowScreen(const char* called, const char* shown, const char* refused, void (*show)());
 };
 
 }  // namespace ds

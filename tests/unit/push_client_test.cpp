@@ -4,7 +4,12 @@
 // message's data reaches the game only as a capped JSON object. Each launch is an engine of its
 // own over the same store, as a relaunch of the game is.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <array>
+#include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -223,6 +228,42 @@ TEST_F(PushClientTest, ObserversHearTheInstallationsFirstStartOnly) {
   engine->RunFrames(2);
   EXPECT_TRUE(heard.empty());
   EXPECT_EQ(PlayerId(), player) << "the installation keeps its player ID";
+}
+
+// `dinostomp notifications` reads a store the game wrote and lists what is pending; it makes no
+// store where there is none.
+TEST_F(PushClientTest, TheNotificationsCommandListsWhatIsPending) {
+  const std::filesystem::path path =
+      std::filesystem::path(::testing::TempDir()) / ("ds_push_list_" + std::to_string(::getpid()) + ".sqlite");
+  std::filesystem::remove(path);
+  auto run = [&path] {
+    const std::string cmd = std::string(DINOSTOMP_BIN) + " --prefs '" + path.string() + "' notifications 2>&1";
+    std::string out;
+    FILE* pipe = popen(cmd.c_str(), "r");
+    std::array<char, 4096> buf{};
+    while (std::size_t n = std::fread(buf.data(), 1, buf.size(), pipe)) out.append(buf.data(), n);
+    EXPECT_EQ(WEXITSTATUS(pclose(pipe)), 0) << out;
+    return out;
+  };
+  EXPECT_NE(run().find("no saved progress at"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(path));
+
+  {
+    auto file = PrefsStore::Open(path.string());
+    PlayerPrefs::Use(file.get());
+    Start();
+    ASSERT_EQ(Post(Reminder(clock.Now() + hours{48})), "ok");
+    ASSERT_EQ(Post(Reminder(clock.Now() + hours{1}, std::nullopt)), "ok");
+    clock.Advance(hours{1});
+    engine->Frame(1.0 / 60);
+    engine.reset();
+    PlayerPrefs::Use(store.get());
+  }
+  const std::string out = run();
+  EXPECT_NE(out.find("#1  2027-01-07T10:00:00Z  \"Come back!\"  data {\"coins\":\"200\"}"), std::string::npos) << out;
+  EXPECT_EQ(out.find("#2 "), std::string::npos) << out;
+  EXPECT_NE(out.find("1 delivered message in the tray"), std::string::npos) << out;
+  std::filesystem::remove(path);
 }
 
 TEST(PushData, ReachesTheGameOnlyAsACappedObject) {
