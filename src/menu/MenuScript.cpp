@@ -40,7 +40,7 @@ int MenuScript::LevelBeingPlayed(const char* who) {
 }
 
 void MenuScript::UpdateCoinsText(int coins) {
-  PlayerPrefs::SetInt(MyGameprefs::Coinns, PlayerPrefs::GetInt(MyGameprefs::Coinns) + coins);
+  AddToSavedCoins(coins);
   // The landing page's coin counter is refreshed here once the menu scene exists; in the level
   // scene there is no landing page, so only the saved balance changes.
 }
