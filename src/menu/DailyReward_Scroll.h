@@ -1,0 +1,26 @@
+#pragma once
+// The daily-reward strip: horizontal, damped by 0.75 a frame, held between Maxlimit (left) and
+// Minlimit (right); a drag starts inside the touch area seen through Camera_DR. Its thumb runs
+// between screen widths 0.35 and 0.58. The strip only scrolls: what it shows is designer content,
+// and no daily reward is computed or paid.
+#include "menu/DragScroller.h"
+
+namespace ds {
+
+class DailyReward_Scroll final : public DragScroller {
+  DS_COMPONENT(DailyReward_Scroll)
+ public:
+  static inline DailyReward_Scroll* myScript = nullptr;
+  /// The scroller works only while this is set.
+  bool Is_DailRewardPage = true;
+
+  DailyReward_Scroll();
+  void Start() override;
+
+  static void Reflect(TypeBuilder<DailyReward_Scroll>& t);
+
+ protected:
+  bool Working() const override { return Is_DailRewardPage; }
+};
+
+}  // namespace ds
