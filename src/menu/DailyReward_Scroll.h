@@ -7,20 +7,15 @@
 
 namespace ds {
 
-class DailyReward_Scroll final : public DragScroller {
+class DailyReward_Scroll final : public DragScrollerOf<DailyReward_Scroll> {
   DS_COMPONENT(DailyReward_Scroll)
  public:
-  static inline DailyReward_Scroll* myScript = nullptr;
   /// The scroller works only while this is set.
   bool Is_DailRewardPage = true;
+  static constexpr bool DailyReward_Scroll::*kFlag = &DailyReward_Scroll::Is_DailRewardPage;
 
-  DailyReward_Scroll();
-  void Start() override;
-
-  static void Reflect(TypeBuilder<DailyReward_Scroll>& t);
-
- protected:
-  bool Working() const override { return Is_DailRewardPage; }
+  DailyReward_Scroll() : DragScrollerOf(kDailyRewardStrip) {}
+  static void Reflect(TypeBuilder<DailyReward_Scroll>& t) { ReflectMember(t, "Is_DailRewardPage"); }
 };
 
 }  // namespace ds

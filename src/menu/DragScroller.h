@@ -18,6 +18,8 @@
 //    the same for the second bound; the thumb toward its place for that bound (frame time × 10).
 // The damping is per frame, so the glide depends on the frame rate, as the design has it.
 #include <optional>
+#include <string>
+#include <utility>
 
 #include "platform/camera.h"
 #include "platform/engine.h"
@@ -53,13 +55,16 @@ class DragScroller : public Component {
 
   void Update() override;
 
- protected:
+  /// A thumb: the limits it moves within (its local coordinate at least the lower one, its world
+  /// coordinate at most the upper one), how far it moves per unit of Offset, and where it springs
+  /// to at each bound.
   struct Thumb {
     float lowerLocal, upperWorld, factor;
     float atFirstBound, atSecondBound;
   };
+  /// What tells the members apart.
   struct Rule {
-    int axis;        ///< 0 x, 1 y
+    int axis;  ///< 0 x, 1 y
     float damping;
     /// The first bound (Maxlimit) pulls back when the strip is at or below it (horizontal) or at
     /// or above it (vertical); the second (Minlimit) the other way round.
@@ -69,6 +74,11 @@ class DragScroller : public Component {
     std::optional<Thumb> thumb;
   };
 
+  static constexpr Rule kLevelStrip{0, 0.75f, true, false, false, std::nullopt};
+  static constexpr Rule kUpgradeStrip{1, 0.9f, false, true, true, Thumb{0.12f, 0.5f, -0.25f, 0.125f, 0.495f}};
+  static constexpr Rule kDailyRewardStrip{0, 0.75f, true, true, false, Thumb{0.35f, 0.58f, -0.65f, 0.59f, 0.36f}};
+
+ protected:
   explicit DragScroller(Rule rule) : rule_(rule) {}
   /// The member's enable flag.
   virtual bool Working() const = 0;
@@ -78,6 +88,23 @@ class DragScroller : public Component {
   void SpringBack(float& coordinate, float bound, float thumbTarget);
 
   Rule rule_;
+};
+
+/// A member of the family: its own current instance (set when it starts) and enable flag.
+template <class Self>
+class DragScrollerOf : public DragScroller {
+ public:
+  static inline Self* myScript = nullptr;
+  void Start() override { SetInstance(myScript); }
+
+ protected:
+  using DragScroller::DragScroller;
+  bool Working() const override { return static_cast<const Self*>(this)->*Self::kFlag; }
+  static void ReflectMember(TypeBuilder<Self>& t, std::string flag) {
+    t.Instance("myScript", &myScript);
+    t.Field(std::move(flag), Self::kFlag);
+    ReflectDragScroller(t);
+  }
 };
 
 template <class T>

@@ -5,20 +5,15 @@
 
 namespace ds {
 
-class LevelScroll final : public DragScroller {
+class LevelScroll final : public DragScrollerOf<LevelScroll> {
   DS_COMPONENT(LevelScroll)
  public:
-  static inline LevelScroll* myScript = nullptr;
   /// The scroller works only while this is set.
   bool Is_LevelSel = true;
+  static constexpr bool LevelScroll::*kFlag = &LevelScroll::Is_LevelSel;
 
-  LevelScroll();
-  void Start() override;
-
-  static void Reflect(TypeBuilder<LevelScroll>& t);
-
- protected:
-  bool Working() const override { return Is_LevelSel; }
+  LevelScroll() : DragScrollerOf(kLevelStrip) {}
+  static void Reflect(TypeBuilder<LevelScroll>& t) { ReflectMember(t, "Is_LevelSel"); }
 };
 
 }  // namespace ds

@@ -6,20 +6,15 @@
 
 namespace ds {
 
-class Upgrade_Scroll final : public DragScroller {
+class Upgrade_Scroll final : public DragScrollerOf<Upgrade_Scroll> {
   DS_COMPONENT(Upgrade_Scroll)
  public:
-  static inline Upgrade_Scroll* myScript = nullptr;
   /// The scroller works only while this is set.
   bool Is_UpgradePage = true;
+  static constexpr bool Upgrade_Scroll::*kFlag = &Upgrade_Scroll::Is_UpgradePage;
 
-  Upgrade_Scroll();
-  void Start() override;
-
-  static void Reflect(TypeBuilder<Upgrade_Scroll>& t);
-
- protected:
-  bool Working() const override { return Is_UpgradePage; }
+  Upgrade_Scroll() : DragScrollerOf(kUpgradeStrip) {}
+  static void Reflect(TypeBuilder<Upgrade_Scroll>& t) { ReflectMember(t, "Is_UpgradePage"); }
 };
 
 }  // namespace ds

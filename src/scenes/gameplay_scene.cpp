@@ -189,13 +189,6 @@ std::optional<LevelPages> ReadLevelPages(std::string& error) {
   return p;
 }
 
-// --- small builders ----------------------------------------------------------------------------
-
-GameObject* Hidden(GameObject* o) {
-  o->SetActive(false);
-  return o;
-}
-
 // --- what the builders hand each other -----------------------------------------------------
 
 struct LevelScene {

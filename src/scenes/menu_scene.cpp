@@ -129,11 +129,6 @@ std::optional<MenuPages> ReadMenuPages(std::string& error) {
 
 // --- small builders ------------------------------------------------------------------------------
 
-GameObject* Hidden(GameObject* o) {
-  o->SetActive(false);
-  return o;
-}
-
 GameObject* Placed(GameObject* o, const Vector3& at, float heading = 0) {
   o->transform.localPosition = at;
   o->transform.SetLocalEulerAngles({0, heading, 0});

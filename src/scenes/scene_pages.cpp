@@ -24,4 +24,9 @@ std::string Numbered(std::string_view stem, int n) {
   return name;
 }
 
+GameObject* Hidden(GameObject* o) {
+  o->SetActive(false);
+  return o;
+}
+
 }  // namespace ds

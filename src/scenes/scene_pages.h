@@ -1,6 +1,6 @@
 #pragma once
-// Small helpers every scene builder uses with its page files: reading one checked file into a
-// slot, and handing a built page's entry-animation lists to the page component that plays them.
+// Small helpers every scene builder uses: reading one checked page file into a slot, handing a
+// built page's entry-animation lists to the page component that plays them, naming and hiding.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,5 +19,8 @@ void WireEntry(PageEntryAnimation& page, const Page& built);
 
 /// "stem" followed by n ("BoardRow1").
 std::string Numbered(std::string_view stem, int n);
+
+/// Hides the object and hands it back (for set-up chains).
+GameObject* Hidden(GameObject* o);
 
 }  // namespace ds
