@@ -113,6 +113,9 @@ void AdManager::FacebookShare(int rewardCoins) {
   Debug::Log("AdManager.FacebookShare(" + std::to_string(rewardCoins) + ") called");
 }
 
+void AdManager::ShowAd() { Debug::Log("AdManager.ShowAd called"); }
+void AdManager::ShowRatePopUp() { Debug::Log("AdManager.ShowRatePopUp called"); }
+void AdManager::ShowSharePopUp() { Debug::Log("AdManager.ShowSharePopUp called"); }
 void AdManager::ShowAchievements() { Debug::Log("AdManager.ShowAchievements called"); }
 void AdManager::ShowLeaderBoards() { Debug::Log("AdManager.ShowLeaderBoards called"); }
 void AdManager::ShowMoreGames() { Debug::Log("AdManager.ShowMoreGames called"); }
@@ -158,6 +161,9 @@ void AdManager::Reflect(TypeBuilder<AdManager>& t) {
   t.Op("RunActions", &AdManager::RunActions);
   t.Op("VideoWatchedSuccessfully", &AdManager::VideoWatchedSuccessfully);
   t.Op("FacebookShare", &AdManager::FacebookShare);
+  t.Op("ShowAd", &AdManager::ShowAd);
+  t.Op("ShowRatePopUp", &AdManager::ShowRatePopUp);
+  t.Op("ShowSharePopUp", &AdManager::ShowSharePopUp);
   t.Op("ShowAchievements", &AdManager::ShowAchievements);
   t.Op("ShowLeaderBoards", &AdManager::ShowLeaderBoards);
   t.Op("ShowMoreGames", &AdManager::ShowMoreGames);

@@ -92,6 +92,10 @@ class AdManager final : public Component {
   void VideoWatchedSuccessfully(bool isRewarded);
   /// Shares the game's link through the platform's share bridge.
   void FacebookShare(int rewardCoins);
+  /// Shows the interstitial of the current rotation slot when the gap allows it.
+  void ShowAd();
+  void ShowRatePopUp();
+  void ShowSharePopUp();
   void ShowAchievements();
   void ShowLeaderBoards();
   void ShowMoreGames();
@@ -111,10 +115,9 @@ class AdManager final : public Component {
   void OnSceneLoaded(const Scene& scene);
 
   int sceneLoadedToken_ = 0;
-  // The stand-in's answer to the latest rewarded-video request: the frame it was asked in; 0 when
-  // no answer is owed.
-  int videoAskedFrame_ = 0;
+  // The stand-in owes the latest rewarded-video request an answer, asked in this frame.
   bool videoOwed_ = false;
+  int videoAskedFrame_ = 0;
 };
 
 }  // namespace ds

@@ -234,7 +234,8 @@ void PlaySession::ChooseDinosaur() {
 void PlaySession::ChooseLevel(int level) {
   const int unlocked = PlayerPrefs::GetInt(MyGameprefs::UnLckLevels1);
   const int target = std::min(level, unlocked);
-  if (target < level) Say("level " + std::to_string(level) + " is still locked; playing level " + std::to_string(target));
+  if (target < level)
+    Say("level " + std::to_string(level) + " is still locked; playing level " + std::to_string(target));
   while (LevelSelectionPage::CurrentLevel > target && Tap("prevLevel")) Wait(kButtonLock);
   while (LevelSelectionPage::CurrentLevel < target && Tap("NextLevel")) Wait(kButtonLock);
   Say("level selection: level " + std::to_string(LevelSelectionPage::CurrentLevel));
@@ -482,8 +483,8 @@ int RunPlay(const PlayOptions& options, std::ostream& out) {
     SeedOnMenuCreated();
     SeedOnMenuStarted();
     const int unlocked = PlayerPrefs::GetInt(MyGameprefs::UnLckLevels1);
-    out << "Dinostomp: level " << options.level << " on " << progress << " (" << PlayerPrefs::GetInt(MyGameprefs::Coinns)
-        << " coins, levels 1 to " << unlocked << " unlocked)\n";
+    out << "Dinostomp: level " << options.level << " on " << progress << " ("
+        << PlayerPrefs::GetInt(MyGameprefs::Coinns) << " coins, levels 1 to " << unlocked << " unlocked)\n";
     if (options.level > unlocked) out << "  level " << options.level << " is still locked there; playing it anyway\n";
     PlayerPrefs::SetInt(MyGameprefs::GameTheme, 1);
     PlayerPrefs::SetInt(MyGameprefs::Current1Level, options.level);

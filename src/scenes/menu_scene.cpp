@@ -275,9 +275,11 @@ void BuildLevelPage(MenuScene& s, const PageFile& file) {
   Engine& e = s.engine;
   const Page page = file.Build(e, s.pages);
   auto* levels = page.root()->AddComponent<LevelSelectionPage>();
-  for (const char* name : {"prevLevel", "NextLevel", "LevelLock", "LevelPlay"}) levels->ClickButtons.push_back(page.Get(name));
+  for (const char* name : {"prevLevel", "NextLevel", "LevelLock", "LevelPlay"})
+    levels->ClickButtons.push_back(page.Get(name));
   levels->MissionNum_txt = page.Get<Text>("MissionNumTxt");
-  for (int i = 1; i <= kLevelRows; ++i) levels->Missions_level.push_back(page.Get<Text>(Numbered("LevelMissionTxt", i)));
+  for (int i = 1; i <= kLevelRows; ++i)
+    levels->Missions_level.push_back(page.Get<Text>(Numbered("LevelMissionTxt", i)));
   levels->CoinsTxt = page.Get<Text>(kCoinCounterName);
   WireEntry(*levels, page);
   s.menu->LevelSelection_Ui = page.root();

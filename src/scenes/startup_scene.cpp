@@ -33,7 +33,7 @@ struct StartupPages {
 std::optional<StartupPages> ReadStartupPages(std::string& error) {
   StartupPages p;
   const bool read =
-      ReadPage(p.loading, "pages/loading_overlay.json", {{"LoadingOverlay", K::Image}}, error) &&
+      ReadPage(p.loading, "pages/loading_overlay.json", {{"Loading", K::Image}}, error) &&
       ReadPage(p.coins, "pages/coins_added.json",
                {{"CoinsAddedPopUp", K::Image},
                 {"PopUp", K::Image},
@@ -85,7 +85,7 @@ void BuildStartupScene(Engine& engine) {
 
   const Page loading = pages->loading.Build(engine);
   Kept(engine, loading.root());
-  ads->Loading = loading.Get("LoadingOverlay");
+  ads->Loading = loading.Get("Loading");
 
   const Page coins = pages->coins.Build(engine);
   Kept(engine, coins.root());
