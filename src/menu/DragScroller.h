@@ -16,7 +16,7 @@
 //    factor while it is inside its limits.
 // 5. a strip past its first bound is pulled toward it (fraction frame time × 12, at most 1), then
 //    the same for the second bound; the thumb toward its place for that bound (frame time × 10).
-// The damping is per frame, so the glide depends on the frame rate, as the design has it.
+// The damping is per frame, so the glide depends on the frame rate (as on the phone).
 #include <optional>
 #include <string>
 #include <utility>
