@@ -7,8 +7,9 @@
 // - The service's achievements and leaderboards are its own definition (game_service.json: IDs,
 //   names, icons), as a real service's console holds them; the game knows only the IDs.
 // - Results come later, on the main loop (the frame's late-call step), never inside the call.
-// - Interactive sign-in shows the sign-in page (pages/game_service_signin.json): its "SignInBtn"
-//   signs in, its "CancelBtn" gives up. Silent sign-in shows nothing and answers from the saved
+// - Interactive sign-in shows the sign-in card (pages/game_service_signin.json): its "SignInBtn"
+//   signs in, its "CancelBtn" gives up. The card is small and covers no control of the game's
+//   pages, so a player can go on without answering it. Silent sign-in shows nothing and answers from the saved
 //   state: whether the player has signed in on this installation before. Either fails while the
 //   service is set to refuse sign-ins. A sign-in holds for the rest of the launch.
 // - Unlocked achievements and each leaderboard's best and latest score are kept in the

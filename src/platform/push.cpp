@@ -303,12 +303,15 @@ bool PushService::Open(int number) {
 }
 
 void PushService::ClearTray() {
+  int cleared = 0;
   for (StoredPush& m : Cache()) {
     if (m.state != StoredPush::State::Delivered) continue;
     m.state = StoredPush::State::Cleared;
     Save(m);
+    ++cleared;
   }
   HideBanner();
+  Note("tray cleared of " + std::to_string(cleared) + (cleared == 1 ? " message" : " messages"));
 }
 
 void PushService::ShowBanner(const StoredPush& m, const std::string& body) {

@@ -12,13 +12,16 @@
 #include "platform/ui.h"
 #include "scenes/gameplay_scene.h"
 #include "scenes/level_page_hooks.h"
+#include "scenes/menu_scene.h"
 #include "scenes/service_managers.h"
+#include "scenes/startup_scene.h"
 #include "services/register_services_types.h"
 
 namespace ds {
 
-// Build positions: 0 is where a launch starts; 1 is kept for the menu scene.
+// Build positions: 0 is where a launch starts; the scheduler opens the menu by its position, 1.
 constexpr int kStartupScene = 0;
+constexpr int kMenuScene = 1;
 constexpr int kLoadingScene = 2;
 constexpr int kGamePlayScene = 3;
 
@@ -43,11 +46,10 @@ void RegisterGameTypes() {
 
 void RegisterGameScenes(Engine& engine) {
   WireLevelPages();
+  WireStartupPages();
   WireNotifyHooks();
-  engine.RegisterScene("Startup", kStartupScene, [](Engine& e) {
-    BuildServiceManagers(e);
-    Debug::Log("start-up scene loaded");
-  });
+  engine.RegisterScene("Startup", kStartupScene, BuildStartupScene);
+  engine.RegisterScene("Menu", kMenuScene, BuildMenuScene);
   engine.RegisterScene("Loading", kLoadingScene, BuildLoadingScene);
   engine.RegisterScene("GamePlay", kGamePlayScene, BuildGamePlayScene);
 }

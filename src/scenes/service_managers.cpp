@@ -1,5 +1,7 @@
 #include "scenes/service_managers.h"
 
+#include "ads/AdManager.h"
+#include "ads/CallbacksController.h"
 #include "notify/NotificationController.h"
 #include "notify/NotifyHooks.h"
 #include "notify/ReminderData.h"
@@ -29,10 +31,15 @@ void BuildServiceManagers(Engine& engine) {
 }
 
 void WireNotifyHooks() {
-  // The ad scheduler and the reward receiver are not in the game yet: until they are, no built-in
-  // application is chosen and an opened coin reminder finds no one to pay it.
+  // The ad scheduler has no game category yet: until it has, no built-in application is chosen.
   NotifyHooks::gameCategory = nullptr;
-  NotifyHooks::addCoins = nullptr;
+  // An opened reminder pays as a watched video does: the coins and the pop-up's thanks.
+  NotifyHooks::addCoins = [](int coins) {
+    if (CallbacksController* receiver = CallbacksController::instance)
+      receiver->AddCoins(coins, AdManager::RewardDescType::WatchVideo, AdManager::RewardType::Coins);
+    else
+      Debug::LogError("NotificationController: no reward receiver; " + std::to_string(coins) + " coins not paid");
+  };
 }
 
 }  // namespace ds
