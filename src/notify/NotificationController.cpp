@@ -319,6 +319,7 @@ void NotificationController::Reflect(TypeBuilder<NotificationController>& t) {
   t.Field("RewardTypeList", &NotificationController::RewardTypeList);
   t.Field("RewardCoins", &NotificationController::RewardCoins);
   t.Field("duration", &NotificationController::duration);
+  t.Field("BuiltInAppIds", &NotificationController::BuiltInAppIds);
   t.Field("OneSignalAppID", &NotificationController::OneSignalAppID);
   t.Field("GoogleProjectID", &NotificationController::GoogleProjectID);
   t.Field("NotificationIndex", &NotificationController::NotificationIndex);
