@@ -11,7 +11,7 @@
 //   5. Start of components added during the fixed steps
 //   6. every Update
 //   7. delayed calls that are due, then waiting routines whose wait is over, then the systems'
-//      AfterUpdate (tweens)
+//      AfterUpdate (tweens, then navigation agents)
 //   8. every LateUpdate
 //   9. objects destroyed during the frame are removed; a requested scene load happens
 //  10. systems' Render

@@ -149,6 +149,19 @@ struct PhysicsSystem::Entry {
 
   Vector3 position{0, 0, 0}, scale{1, 1, 1};
   Quaternion rotation{1, 0, 0, 0};
+  // A lone shape off the object's origin sits at this offset (object space, scaled) instead of
+  // inside a one-child compound; Bullet's pose is the shape's, not the object's.
+  Vector3 offset{0, 0, 0};
+  // Where a dynamic body began, to put it back should it fall out of the world.
+  Vector3 origin{0, 0, 0};
+  // The local poses down the parent chain as last seen: while none changed, neither did the
+  // world pose, and nothing is recomputed.
+  struct Link {
+    const GameObject* object;
+    Vector3 position, scale;
+    Quaternion rotation;
+  };
+  std::vector<Link> chain;
   float mass = 0, drag = 0, angularDrag = 0;
   bool useGravity = true;
   int constraints = 0;
@@ -205,6 +218,8 @@ struct PhysicsSystem::Impl {
   std::vector<Notice> notices, delivering;
   std::vector<std::pair<Ref<GameObject>, Ref<GameObject>>> scripted, scriptedDelivering;
   std::vector<Ref<Component>> receivers;
+  std::vector<Entry*> sleepers;  // sleeping dynamic bodies, gathered at each sync
+  float fallLimit = -50;
 
   Impl() {
     world.setGravity(ToBt(gravity));
@@ -238,6 +253,42 @@ struct PhysicsSystem::Impl {
     if (!e.empty() || !e.owner) return;
     byObject.erase(e.owner);
     e.owner = nullptr;
+  }
+
+  static btTransform ShapePose(const Entry& e, const Vector3& p, const Quaternion& q) {
+    return Pose(p + q * e.offset, q);
+  }
+
+  static void Snapshot(Entry& e) {
+    e.chain.clear();
+    for (const GameObject* o = e.owner; o; o = o->parent())
+      e.chain.push_back({o, o->transform.localPosition, o->transform.localScale, o->transform.localRotation});
+  }
+
+  static bool ChainUnchanged(const Entry& e) {
+    std::size_t i = 0;
+    for (const GameObject* o = e.owner; o; o = o->parent(), ++i) {
+      if (i >= e.chain.size()) return false;
+      const Entry::Link& l = e.chain[i];
+      const Transform& t = o->transform;
+      if (l.object != o || l.position != t.localPosition || l.rotation != t.localRotation || l.scale != t.localScale)
+        return false;
+    }
+    return i == e.chain.size();
+  }
+
+  // Wakes the sleeping bodies whose bounds meet `co`'s: those resting on a static solid that
+  // moved or vanished notice it. Only bodies can sleep, and they are few beside the statics.
+  void WakeSleepersAround(const btCollisionObject& co) {
+    if (sleepers.empty()) return;
+    btVector3 lo, hi;
+    co.getCollisionShape()->getAabb(co.getWorldTransform(), lo, hi);
+    for (Entry* s : sleepers) {
+      if (!s->rigid || s->rigid->isActive()) continue;
+      btVector3 slo, shi;
+      s->rigid->getAabb(slo, shi);
+      if (TestAabbAgainstAabb2(lo, hi, slo, shi)) s->rigid->activate(true);
+    }
   }
 
   void WakeAround(const btCollisionObject& co) {
@@ -289,6 +340,7 @@ struct PhysicsSystem::Impl {
   void BuildShape(Entry& e) {
     e.shapes.clear();
     e.shape = nullptr;
+    e.offset = Vec3::zero;
     e.trigger = false;
     e.hollow = false;
     bool anySolid = false;
@@ -305,8 +357,9 @@ struct PhysicsSystem::Impl {
     if (parts.empty()) {
       e.hollow = true;
       e.shapes.push_back(std::make_unique<btEmptyShape>());
-    } else if (parts.size() == 1 && parts[0].center == Vec3::zero) {
+    } else if (parts.size() == 1) {
       e.shapes.push_back(MakeShape(parts[0], e.scale));
+      e.offset = parts[0].center * e.scale;
     } else {
       auto compound = std::make_unique<btCompoundShape>(false, static_cast<int>(parts.size()));
       for (const Collider::Shape& s : parts) {
@@ -366,7 +419,8 @@ struct PhysicsSystem::Impl {
     e.rotation = t.rotation();
     e.scale = t.lossyScale();
     BuildShape(e);
-    const btTransform pose = Pose(e.position, e.rotation);
+    Snapshot(e);
+    const btTransform pose = ShapePose(e, e.position, e.rotation);
 
     if (!e.body) {
       e.kind = Entry::Kind::Static;
@@ -379,6 +433,8 @@ struct PhysicsSystem::Impl {
       e.co->setUserPointer(&e);
       world.addCollisionObject(e.co.get(), btBroadphaseProxy::StaticFilter,
                                btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+      // As Bullet does for static bodies: asleep, so no step refreshes bounds that never change.
+      e.co->setActivationState(ISLAND_SLEEPING);
       WakeAround(*e.co);
       return;
     }
@@ -396,6 +452,17 @@ struct PhysicsSystem::Impl {
     }
     body->setCollisionFlags(flags);
     body->setSleepingThresholds(kSleepLinear, kSleepAngular);
+    if (e.kind == Entry::Kind::Dynamic && !e.hollow) {
+      // A hard push moves a small prop further in one step than it is thick; a swept sphere
+      // inside it keeps it from passing through the ground.
+      btVector3 lo, hi;
+      e.shape->getAabb(btTransform::getIdentity(), lo, hi);
+      const btVector3 extent = hi - lo;
+      const float thinnest = std::min({extent.x(), extent.y(), extent.z()});
+      body->setCcdMotionThreshold(thinnest * 0.5f);
+      body->setCcdSweptSphereRadius(thinnest * 0.4f);
+    }
+    e.origin = e.position;
     body->setUserPointer(&e);
     e.co = std::move(body);
     ApplyBodySettings(e);
@@ -414,9 +481,9 @@ struct PhysicsSystem::Impl {
     }
   }
 
-  bool ShapeChanged(const Entry& e) const {
+  bool ShapeChanged(const Entry& e, bool chainMoved) const {
     if (e.body && e.body->isKinematic != (e.kind == Entry::Kind::Kinematic)) return true;
-    if (e.owner->transform.lossyScale() != e.scale) return true;
+    if (chainMoved && e.owner->transform.lossyScale() != e.scale) return true;
     for (const Collider* c : e.colliders)
       if (c->Describe() != c->built_) return true;
     return false;
@@ -430,13 +497,13 @@ struct PhysicsSystem::Impl {
     if (p == e.position && q == e.rotation) return;
     e.position = p;
     e.rotation = q;
-    const btTransform pose = Pose(p, q);
+    const btTransform pose = ShapePose(e, p, q);
     switch (e.kind) {
       case Entry::Kind::Static:
-        WakeAround(*e.co);
+        WakeSleepersAround(*e.co);
         e.co->setWorldTransform(pose);
         world.updateSingleAabb(e.co.get());
-        WakeAround(*e.co);
+        WakeSleepersAround(*e.co);
         break;
       case Entry::Kind::Kinematic:
         // The step derives the kinematic velocity from the last pose, so only the target is set.
@@ -487,6 +554,7 @@ struct PhysicsSystem::Impl {
   // Brings the world up to date with the components: deletes what left, rebuilds what changed,
   // follows moved transforms and, before a step, pushes velocities and forces.
   void Sync(bool stepping) {
+    sleepers.clear();
     for (std::size_t i = 0; i < entries.size();) {
       Entry& e = *entries[i];
       if (e.owner && !e.object) Release(e);  // defensive: the object vanished unannounced
@@ -496,14 +564,19 @@ struct PhysicsSystem::Impl {
         entries.pop_back();
         continue;
       }
+      if (e.kind == Entry::Kind::Dynamic && !e.rigid->isActive()) sleepers.push_back(&e);
       ++i;
     }
     for (auto& ptr : entries) {
       Entry& e = *ptr;
-      if (e.dirty || ShapeChanged(e)) {
+      const bool moved = !ChainUnchanged(e);
+      if (e.dirty || ShapeChanged(e, moved)) {
         Build(e);
       } else {
-        FollowTransform(e);
+        if (moved) {
+          FollowTransform(e);
+          Snapshot(e);
+        }
         if (e.body && BodySettingsChanged(e)) ApplyBodySettings(e);
       }
       if (e.body && e.rigid) PushMotion(e, stepping);
@@ -519,13 +592,38 @@ struct PhysicsSystem::Impl {
       e.angularVelocity = e.body->angularVelocity = FromBt(e.rigid->getAngularVelocity());
       if (!e.rigid->isActive()) continue;
       const btTransform& pose = e.rigid->getWorldTransform();
+      const Quaternion q = FromBt(pose.getRotation());
       Transform& t = e.owner->transform;
-      t.SetPosition(FromBt(pose.getOrigin()));
-      t.SetRotation(FromBt(pose.getRotation()));
+      t.SetPosition(FromBt(pose.getOrigin()) - q * e.offset);
+      t.SetRotation(q);
       // What the transform reads back, so the next sync does not mistake rounding for a move.
       e.position = t.position();
       e.rotation = t.rotation();
+      Snapshot(e);
+      if (e.position.y < fallLimit) CatchFall(e);
     }
+  }
+
+  // Nothing may leave the world: a body that falls below the limit goes back to where it began,
+  // at rest; one that began down there is taken out of the scene.
+  void CatchFall(Entry& e) {
+    GameObject* o = e.owner;
+    if (e.origin.y < fallLimit) {
+      Debug::LogWarning("Physics: " + o->name + " fell out of the world at " + FormatVector(e.position) +
+                        "; it is removed");
+      o->engine().Destroy(o);
+      return;
+    }
+    Debug::LogWarning("Physics: " + o->name + " fell out of the world at " + FormatVector(e.position) +
+                      "; put back at " + FormatVector(e.origin));
+    o->transform.SetPosition(e.origin);
+    e.body->velocity = e.body->angularVelocity = Vec3::zero;
+    e.rigid->setLinearVelocity(btVector3(0, 0, 0));
+    e.rigid->setAngularVelocity(btVector3(0, 0, 0));
+    e.rigid->clearForces();
+    e.velocity = e.angularVelocity = Vec3::zero;
+    FollowTransform(e);
+    Snapshot(e);
   }
 
   static Vector3 VelocityOf(const Entry& e) {
