@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "app/bake_command.h"
 #include "app/play_command.h"
 #include "app/script_host.h"
 #include "platform/log.h"
@@ -41,6 +42,11 @@ int RunCommandLine(int argc, char** argv) {
               "(exit 0 completed, 1 time ran out, 2 the level did not start)");
   play->add_option("--level", level, "the city level to play (1 to 20, default 1)")->check(CLI::Range(1, 20));
 
+  std::string bakeOut;
+  CLI::App* bake = app.add_subcommand(
+      "bake-navmesh", "build the city's navigation mesh and write it beside the city data, for levels to load");
+  bake->add_option("--out", bakeOut, "write it here instead");
+
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -66,6 +72,12 @@ int RunCommandLine(int argc, char** argv) {
     options.seed = settings.seed;
     options.assets = assets;
     return RunPlay(options, std::cout);
+  }
+  if (*bake) {
+    BakeOptions options;
+    options.assets = assets;
+    options.out = bakeOut;
+    return RunBakeNavMesh(options, std::cout);
   }
   return 2;
 }

@@ -29,6 +29,8 @@ constexpr float kPlaceHalfExtents[3] = {4, 4, 4};
 constexpr float kDestinationHalfExtents[3] = {10, 10, 10};
 constexpr int kMaxPathPolys = 1024;
 constexpr int kMaxQueryNodes = 8192;
+// An object moved by game code less than this far takes its agent along its path.
+constexpr float kSlideAtMost = 2;
 // Below this speed an agent keeps the heading it has.
 constexpr float kTurnSpeed = 0.1f;
 
@@ -117,7 +119,8 @@ struct NavigationSystem::Impl {
     p.collisionQueryRange = p.radius * 6;
     p.pathOptimizationRange = p.radius * 30;
     p.separationWeight = 0;
-    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+    // Detour's paths are shortest already; re-optimising them every frame costs more than it shows.
+    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS;
     p.obstacleAvoidanceType = 0;
     p.queryFilterType = static_cast<unsigned char>(FilterIndex(a.areaMask));
     p.userData = nullptr;
@@ -169,12 +172,20 @@ struct NavigationSystem::Impl {
     return true;
   }
 
-  // Game code moved the object: the agent goes with it, keeping its destination.
+  // Game code moved the object: the agent goes with it, keeping its destination. A short move
+  // slides the agent's path along the mesh; a jump places it afresh and plans again.
   void Follow(NavMeshAgent* a, const Vector3& at) {
     dtCrowdAgent* ag = crowd->getEditableAgent(a->slot_);
+    if (!ag) return;
+    const Vector3 was{ag->npos[0], ag->npos[1], ag->npos[2]};
+    if (glm::distance(was, at) < kSlideAtMost && ag->corridor.getPathCount() > 0) {
+      ag->corridor.movePosition(&at.x, query, crowd->getFilter(ag->params.queryFilterType));
+      dtVcopy(ag->npos, ag->corridor.getPos());
+      return;
+    }
     dtPolyRef ref = 0;
     Vector3 point;
-    if (!ag || !Nearest(at, kPlaceHalfExtents, a->areaMask, ref, point)) return;
+    if (!Nearest(at, kPlaceHalfExtents, a->areaMask, ref, point)) return;
     ag->corridor.reset(ref, &point.x);
     ag->boundary.reset();
     dtVcopy(ag->npos, &point.x);

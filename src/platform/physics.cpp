@@ -21,6 +21,13 @@ constexpr float kTouchDistance = 0.01f;
 // Bullet in single precision loses hits on very long rays.
 constexpr float kLongestRay = 1e5f;
 constexpr float kSmallestMass = 1e-4f;
+// A static that moves (a walking person, a driving car) keeps bounds this much larger than its
+// shape in the broadphase and updates them only once it leaves them: the broadphase's own margin
+// is a few centimetres, so it would otherwise re-sort every mover every step.
+constexpr float kMoverMargin = 1.0f;
+// Statics that never moved are re-read one slice at a time, so a static that game code moves for
+// the first time is followed within this many steps; once it has moved it is re-read every step.
+constexpr std::size_t kStaticSlices = 8;
 // Bullet's own thresholds (0.8 m/s) put slow-rolling objects to sleep mid-roll.
 constexpr float kSleepLinear = 0.1f, kSleepAngular = 0.1f;
 
@@ -56,6 +63,11 @@ struct WakeInBox final : btBroadphaseAabbCallback {
     return true;
   }
 };
+
+bool Within(const btVector3& lo, const btVector3& hi, const btVector3& outerLo, const btVector3& outerHi) {
+  return lo.x() >= outerLo.x() && lo.y() >= outerLo.y() && lo.z() >= outerLo.z() && hi.x() <= outerHi.x() &&
+         hi.y() <= outerHi.y() && hi.z() <= outerHi.z();
+}
 
 bool IsAncestor(const GameObject* maybeAncestor, const GameObject* o) {
   for (const GameObject* p = o->parent(); p; p = p->parent())
@@ -133,6 +145,8 @@ struct PhysicsSystem::Entry {
   enum class Kind { None, Static, Kinematic, Dynamic };
 
   std::uint32_t id = 0;
+  std::size_t index = 0;  // its place in the world's list of entries
+  bool watched = false;   // in the list re-read every step
   GameObject* owner = nullptr;  // null once every component left; deleted at the next sync
   Ref<GameObject> object;
   Rigidbody* body = nullptr;
@@ -162,6 +176,11 @@ struct PhysicsSystem::Entry {
     Quaternion rotation;
   };
   std::vector<Link> chain;
+  // A static that game code has moved: re-read every step, and kept in the broadphase with
+  // roomier bounds (moverLo..moverHi, once fatBounds) than its shape's.
+  bool mover = false;
+  bool fatBounds = false;
+  btVector3 moverLo{0, 0, 0}, moverHi{0, 0, 0};
   float mass = 0, drag = 0, angularDrag = 0;
   bool useGravity = true;
   int constraints = 0;
@@ -208,6 +227,9 @@ struct PhysicsSystem::Impl {
   FamilyFilter family;
 
   std::vector<std::unique_ptr<Entry>> entries;
+  // Re-read every step: bodies, statics that game code moves, and anything changed since the
+  // last step. Statics that stand still are re-read one slice at a time instead.
+  std::vector<Entry*> watch;
   std::unordered_map<const GameObject*, Entry*> byObject;
   std::uint32_t nextId = 1;
   double dt = 1.0 / 60.0;
@@ -219,6 +241,7 @@ struct PhysicsSystem::Impl {
   std::vector<std::pair<Ref<GameObject>, Ref<GameObject>>> scripted, scriptedDelivering;
   std::vector<Ref<Component>> receivers;
   std::vector<Entry*> sleepers;  // sleeping dynamic bodies, gathered at each sync
+  std::size_t slice = 0;
   float fallLimit = -50;
 
   Impl() {
@@ -226,6 +249,9 @@ struct PhysicsSystem::Impl {
     // Statics only move when game code moves them; those are refreshed one by one.
     world.setForceUpdateAllAabbs(false);
     world.getPairCache()->setOverlapFilterCallback(&family);
+    // The city stands still: re-balancing a pass of the trees per step is plenty.
+    broadphase.m_fupdates = 0;
+    broadphase.m_dupdates = 1;
   }
   ~Impl() {
     for (auto& e : entries) RemoveFromWorld(*e, false);
@@ -243,9 +269,27 @@ struct PhysicsSystem::Impl {
     e->owner = o;
     e->object = o;
     Entry* raw = e.get();
+    raw->index = entries.size();
     entries.push_back(std::move(e));
     byObject[o] = raw;
+    Watch(*raw);
     return *raw;
+  }
+
+  void Watch(Entry& e) {
+    if (e.watched) return;
+    e.watched = true;
+    watch.push_back(&e);
+  }
+
+  static bool Settled(const Entry& e) { return e.owner && e.kind == Entry::Kind::Static && !e.mover && !e.dirty; }
+
+  // Frees an entry taken out of the world and off the watch list.
+  void Erase(Entry& e) {
+    const std::size_t at = e.index;
+    entries[at] = std::move(entries.back());
+    entries[at]->index = at;
+    entries.pop_back();
   }
 
   // Detaches an entry that has no components left; its Bullet objects go at the next sync.
@@ -413,6 +457,7 @@ struct PhysicsSystem::Impl {
   void Build(Entry& e) {
     RemoveFromWorld(e, true);
     e.dirty = false;
+    e.fatBounds = false;
     if (e.empty()) return;
     Transform& t = e.owner->transform;
     e.position = t.position();
@@ -499,12 +544,24 @@ struct PhysicsSystem::Impl {
     e.rotation = q;
     const btTransform pose = ShapePose(e, p, q);
     switch (e.kind) {
-      case Entry::Kind::Static:
+      case Entry::Kind::Static: {
         WakeSleepersAround(*e.co);
         e.co->setWorldTransform(pose);
-        world.updateSingleAabb(e.co.get());
+        btVector3 lo, hi;
+        e.shape->getAabb(pose, lo, hi);
+        e.mover = true;
+        if (!e.fatBounds || !Within(lo, hi, e.moverLo, e.moverHi)) {
+          const btVector3 margin(kMoverMargin, kMoverMargin, kMoverMargin);
+          e.moverLo = lo - margin;
+          e.moverHi = hi + margin;
+          e.fatBounds = true;
+        }
+        // Told every step it moves, even with the same bounds: that keeps it among the
+        // broadphase's moving objects instead of shuttling between its two trees.
+        broadphase.setAabb(e.co->getBroadphaseHandle(), e.moverLo, e.moverHi, &dispatcher);
         WakeSleepersAround(*e.co);
         break;
+      }
       case Entry::Kind::Kinematic:
         // The step derives the kinematic velocity from the last pose, so only the target is set.
         e.rigid->setWorldTransform(pose);
@@ -553,38 +610,63 @@ struct PhysicsSystem::Impl {
 
   // Brings the world up to date with the components: deletes what left, rebuilds what changed,
   // follows moved transforms and, before a step, pushes velocities and forces.
-  void Sync(bool stepping) {
+  void Refresh(Entry& e, bool stepping) {
+    const bool moved = !ChainUnchanged(e);
+    if (e.dirty || ShapeChanged(e, moved)) {
+      Build(e);
+    } else {
+      if (moved) {
+        FollowTransform(e);
+        Snapshot(e);
+      }
+      if (e.body && BodySettingsChanged(e)) ApplyBodySettings(e);
+    }
+    if (e.body && e.rigid) PushMotion(e, stepping);
+  }
+
+  void Sync(bool stepping, bool everything) {
     sleepers.clear();
-    for (std::size_t i = 0; i < entries.size();) {
-      Entry& e = *entries[i];
+    for (std::size_t i = 0; i < watch.size();) {
+      Entry& e = *watch[i];
       if (e.owner && !e.object) Release(e);  // defensive: the object vanished unannounced
       if (!e.owner) {
         RemoveFromWorld(e, true);
-        entries[i] = std::move(entries.back());
-        entries.pop_back();
+        watch[i] = watch.back();
+        watch.pop_back();
+        Erase(e);
         continue;
       }
       if (e.kind == Entry::Kind::Dynamic && !e.rigid->isActive()) sleepers.push_back(&e);
       ++i;
     }
-    for (auto& ptr : entries) {
-      Entry& e = *ptr;
-      const bool moved = !ChainUnchanged(e);
-      if (e.dirty || ShapeChanged(e, moved)) {
-        Build(e);
-      } else {
-        if (moved) {
-          FollowTransform(e);
-          Snapshot(e);
-        }
-        if (e.body && BodySettingsChanged(e)) ApplyBodySettings(e);
+    for (std::size_t i = 0; i < watch.size();) {
+      Entry& e = *watch[i];
+      Refresh(e, stepping);
+      if (Settled(e)) {
+        e.watched = false;
+        watch[i] = watch.back();
+        watch.pop_back();
+        continue;
       }
-      if (e.body && e.rigid) PushMotion(e, stepping);
+      ++i;
+    }
+    slice = (slice + 1) % kStaticSlices;
+    const std::size_t first = everything ? 0 : slice, stride = everything ? 1 : kStaticSlices;
+    for (std::size_t i = first; i < entries.size(); i += stride) {
+      Entry& e = *entries[i];
+      if (e.watched) continue;
+      if (e.owner && !e.object) {
+        Release(e);
+        Watch(e);  // taken out at the next sync
+        continue;
+      }
+      Refresh(e, stepping);
+      if (!Settled(e)) Watch(e);
     }
   }
 
   void WriteBack() {
-    for (auto& ptr : entries) {
+    for (Entry* ptr : watch) {
       Entry& e = *ptr;
       if (e.kind != Entry::Kind::Dynamic) continue;
       // Falling asleep zeroes the velocity, so it is read even from sleeping bodies.
@@ -735,7 +817,7 @@ void PhysicsSystem::PhysicsStep(double dt) {
   if (dt <= 0) return;
   Impl& w = *impl_;
   w.dt = dt;
-  w.Sync(true);
+  w.Sync(true, false);
   w.world.stepSimulation(static_cast<btScalar>(dt), 0);
   w.WriteBack();
   w.CollectContacts();
@@ -762,7 +844,7 @@ std::optional<RaycastHit> PhysicsSystem::Raycast(const Ray& ray, float maxDistan
   const float len = glm::length(ray.direction);
   if (!(len > 0) || !(maxDistance > 0)) return std::nullopt;
   Impl& w = *impl_;
-  w.Sync(false);
+  w.Sync(false, true);
   const Vector3 dir = ray.direction / len;
   const float reach = std::min(maxDistance, kLongestRay);
   const btVector3 from = ToBt(ray.origin), to = ToBt(ray.origin + dir * reach);
@@ -795,6 +877,7 @@ void PhysicsSystem::Register(Rigidbody* body) {
   }
   e.body = body;
   e.dirty = true;
+  impl_->Watch(e);
 }
 
 void PhysicsSystem::Unregister(Rigidbody* body) {
@@ -802,6 +885,7 @@ void PhysicsSystem::Unregister(Rigidbody* body) {
   if (!e || e->body != body) return;
   e->body = nullptr;
   e->dirty = true;
+  impl_->Watch(*e);
   impl_->Release(*e);
 }
 
@@ -810,6 +894,7 @@ void PhysicsSystem::Register(Collider* collider) {
   if (std::find(e.colliders.begin(), e.colliders.end(), collider) != e.colliders.end()) return;
   e.colliders.push_back(collider);
   e.dirty = true;
+  impl_->Watch(e);
 }
 
 void PhysicsSystem::Unregister(Collider* collider) {
@@ -819,6 +904,7 @@ void PhysicsSystem::Unregister(Collider* collider) {
   if (it == e->colliders.end()) return;
   e->colliders.erase(it);
   e->dirty = true;
+  impl_->Watch(*e);
   impl_->Release(*e);
 }
 

@@ -4,13 +4,17 @@
 #include "controls/register_controls_types.h"
 #include "level/register_level_types.h"
 #include "menu/register_menu_types.h"
+#include "platform/animation.h"
 #include "platform/camera.h"
 #include "platform/log.h"
+#include "platform/navigation.h"
+#include "platform/path_follower.h"
 #include "platform/reflect.h"
 #include "platform/ui.h"
 #include "scenes/gameplay_scene.h"
 #include "scenes/level_page_hooks.h"
 #include "scenes/pointer_relay.h"
+#include "world/register_world_types.h"
 
 namespace ds {
 
@@ -33,7 +37,12 @@ void RegisterGameTypes() {
   RegisterControlsTypes();
   RegisterMenuTypes();
   RegisterAdsTypes();
+  RegisterWorldTypes();
   TypeRegistry::Register<PointerRelay>();
+  // Engine parts the city's life uses, so scripts can name them before one exists.
+  TypeRegistry::Register<NavMeshAgent>();
+  TypeRegistry::Register<PathFollower>();
+  TypeRegistry::Register<AnimationPlayer>();
 }
 
 void RegisterGameScenes(Engine& engine) {

@@ -37,6 +37,7 @@
 #include "platform/player_prefs.h"
 #include "platform/ui.h"
 #include "scenes/city_layout.h"
+#include "scenes/city_life.h"
 #include "scenes/pointer_relay.h"
 #include "state/MyGameprefs.h"
 
@@ -825,6 +826,7 @@ void BuildGamePlayScene(Engine& engine) {
   BuildSounds(s);
   BuildHud(s);
   BuildPages(s);
+  BuildCityLife(engine, city);
 }
 
 void BuildLoadingScene(Engine& engine) {
