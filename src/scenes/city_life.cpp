@@ -11,6 +11,7 @@
 #include "platform/log.h"
 #include "platform/path_follower.h"
 #include "platform/physics.h"
+#include "scenes/level_cameras.h"
 #include "world/CarSpeedControoler.h"
 #include "world/NaviMeshManager.h"
 #include "world/PeopleRunning.h"
@@ -297,6 +298,7 @@ bool BakeCityNavMesh(const CityLayout& city, std::string& file, std::string& err
 }
 
 void BuildCityLife(Engine& engine, const CityLayout& city) {
+  BuildLevelCameras(engine);
   if (!city.life) return;
   BuildNavigation(engine, city);
   Life life(engine, city);

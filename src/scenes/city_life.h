@@ -24,7 +24,8 @@ NavMeshBuildSettings CityNavMeshSettings(const CityLayout& city);
 /// refuses the city.
 bool BakeCityNavMesh(const CityLayout& city, std::string& file, std::string& error);
 
-/// Brings the level's city to life. A city without a "life" section stays as it is.
+/// Brings the level's city to life, and adds the cameras and radar that watch it
+/// (scenes/level_cameras.h). A city without a "life" section stands still.
 void BuildCityLife(Engine& engine, const CityLayout& city);
 
 }  // namespace ds

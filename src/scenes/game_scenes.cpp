@@ -1,6 +1,7 @@
 #include "scenes/game_scenes.h"
 
 #include "ads/register_ads_types.h"
+#include "camera/register_camera_types.h"
 #include "controls/register_controls_types.h"
 #include "level/register_level_types.h"
 #include "menu/register_menu_types.h"
@@ -38,6 +39,7 @@ void RegisterGameTypes() {
   RegisterMenuTypes();
   RegisterAdsTypes();
   RegisterWorldTypes();
+  RegisterCameraTypes();
   TypeRegistry::Register<PointerRelay>();
   // Engine parts the city's life uses, so scripts can name them before one exists.
   TypeRegistry::Register<NavMeshAgent>();
