@@ -40,7 +40,11 @@ int RunCommandLine(int argc, char** argv) {
   CLI::App* play = app.add_subcommand(
       "play", "play a city level headless: a bot walks the dinosaur into what the targets need, narrated as it goes "
               "(exit 0 completed, 1 time ran out, 2 the level did not start)");
-  play->add_option("--level", level, "the city level to play (1 to 20, default 1)")->check(CLI::Range(1, 20));
+  CLI::Option* levelOption =
+      play->add_option("--level", level, "the city level to play (1 to 20, default 1)")->check(CLI::Range(1, 20));
+  bool allLevels = false;
+  play->add_flag("--all", allLevels, "play the twenty levels and print one table (exit 1 when one is lost)")
+      ->excludes(levelOption);
 
   std::string bakeOut;
   CLI::App* bake = app.add_subcommand(
@@ -66,6 +70,7 @@ int RunCommandLine(int argc, char** argv) {
   if (*play) {
     PlayOptions options;
     options.level = level;
+    options.all = allLevels;
     // Saved progress only when one is named; otherwise the bot plays on fresh progress.
     options.prefsPath = prefsPath;
     if (const char* env = std::getenv("DINOSTOMP_PREFS"); options.prefsPath.empty() && env) options.prefsPath = env;

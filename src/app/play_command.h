@@ -15,13 +15,27 @@ struct PlayOptions {
   std::optional<std::uint64_t> seed;
   /// The asset folder (--assets); empty finds it.
   std::string assets;
+  /// Play the twenty levels one after the other, each in a game of its own, and print a table.
+  bool all = false;
+};
+
+/// How a level went.
+struct PlayOutcome {
+  int level = 0;
+  int limit = 0;     ///< the level's time limit, seconds
+  double used = 0;   ///< game seconds from the start of play to the level's end
+  int damage = 0;    ///< the damage score at the end
+  int coins = 0;     ///< coins the level-complete page paid
+  bool won = false;
 };
 
 /// Launches the level as the menu does (through the loading scene), continues past the preview
 /// and the control panel, and lets the bot walk the dinosaur into the objects the targets need
 /// (and into anything worth damage while a damage target is open), printing the targets, every
 /// hit, the result page and the coins paid. Returns 0 when the level was completed, 1 when the
-/// time ran out, 2 when the level could not be started.
+/// time ran out, 2 when the level could not be started. With `all`, the narration gives way to a
+/// line per level and one table (level, time limit, time used and its share, damage, coins, won
+/// or lost); 1 when any level was lost.
 int RunPlay(const PlayOptions& options, std::ostream& out);
 
 }  // namespace ds

@@ -321,7 +321,9 @@ bool NavigationSystem::Bake(const NavMeshSource& source, const NavMeshBuildSetti
     Corners(b, box);
     rcMarkConvexPolyArea(&ctx, box, 4, y - 1, y + std::max(b.size.y, 1.f), RecastArea(b.area), *chf);
   }
-  if (!rcBuildRegionsMonotone(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)) {
+  // Watershed regions: compact polygons, over which Detour's paths come out shortest (monotone
+  // partitioning is quicker but leaves long strips that send paths on detours).
+  if (!rcBuildDistanceField(&ctx, *chf) || !rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)) {
     error = "the regions could not be built";
     return false;
   }
