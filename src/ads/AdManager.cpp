@@ -56,7 +56,7 @@ void AdManager::TryFacebookShare(int rewardCoins) {
 }
 
 void AdManager::Reflect(TypeBuilder<AdManager>& t) {
-  t.Instance(&instance);
+  t.Instance("instance", &instance);
   t.Computed("rewardPending", [](const AdManager& a) { return static_cast<bool>(a.RewardSuccessEvent); });
   t.Op("RunActions", &AdManager::RunActions);
   t.Op("VideoWatchedSuccessfully", &AdManager::VideoWatchedSuccessfully);

@@ -74,7 +74,7 @@ constexpr double kBackUpFor = 1.2;
 std::vector<std::string_view> TagsCounting(TargetKind kind) {
   std::vector<std::string_view> tags;
   for (const DinoCollider::ScoringTag& t : DinoCollider::ScoringTags())
-    if (t.counter && t.kind == kind) tags.push_back(t.tag);
+    if (t.counter == kind) tags.push_back(t.tag);
   return tags;
 }
 
@@ -248,10 +248,10 @@ std::vector<std::string_view> PlaySession::WantedTags() const {
   std::vector<std::string_view> tags;
   for (const DinoCollider::ScoringTag& t : DinoCollider::ScoringTags()) {
     if (!t.counter) continue;
-    const int required = tasks.RequiredCount(t.kind);
-    if (required > 0 && scorer.*t.counter < required) tags.push_back(t.tag);
+    const int required = tasks.RequiredCount(*t.counter);
+    if (required > 0 && scorer.Counter(*t.counter) < required) tags.push_back(t.tag);
   }
-  if (tags.empty() && scorer.ScoreInGame < tasks.Count_damage) tags = DamageTags();
+  if (tags.empty() && scorer.ScoreInGame < tasks.RequiredCount(TargetKind::damage)) tags = DamageTags();
   return tags;
 }
 
@@ -562,7 +562,7 @@ int RunPlay(const PlayOptions& options, std::ostream& out) {
   }
   std::vector<PlayOutcome> outcomes;
   int worst = 0;
-  for (int level = 1; level <= static_cast<int>(kCityLevels.size()); ++level) {
+  for (int level = 1; level <= kCityLevelCount; ++level) {
     Silent sink;
     std::ostream quiet(&sink);
     PlayOutcome outcome;

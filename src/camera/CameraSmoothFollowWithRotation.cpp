@@ -121,7 +121,7 @@ void CameraSmoothFollowWithRotation::shownful() {
 
 void CameraSmoothFollowWithRotation::Reflect(TypeBuilder<CameraSmoothFollowWithRotation>& t) {
   using C = CameraSmoothFollowWithRotation;
-  t.Instance(&Instance);
+  t.Instance("Instance", &Instance);
   t.Field("_tFreeHandView", &C::_tFreeHandView)
       .Field("playui", &C::playui)
       .Field("target", &C::target)

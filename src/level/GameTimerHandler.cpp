@@ -83,7 +83,7 @@ PlayArea* GameTimerHandler::Controller() const {
 
 void GameTimerHandler::Reflect(TypeBuilder<GameTimerHandler>& t) {
   using G = GameTimerHandler;
-  t.Instance(&myScript);
+  t.Instance("myScript", &myScript);
   t.Field("mf_LevelCompleteTimer", &G::mf_LevelCompleteTimer)
       .Field("min", &G::min)
       .Field("sec", &G::sec)

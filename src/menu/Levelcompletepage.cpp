@@ -64,7 +64,7 @@ void Levelcompletepage::ButtonClicks(GameObject* obj) {
 }
 
 void Levelcompletepage::Reflect(TypeBuilder<Levelcompletepage>& t) {
-  t.Instance(&mee);
+  t.Instance("mee", &mee);
   t.Field("LevelScore", &Levelcompletepage::LevelScore);
   t.Field("RewardCoins", &Levelcompletepage::RewardCoins);
   t.Field("Coinsearned", &Levelcompletepage::Coinsearned);

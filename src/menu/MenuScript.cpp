@@ -1,59 +1,29 @@
 #include "menu/MenuScript.h"
 
-#include <cstdlib>
-#include <fstream>
-#include <nlohmann/json.hpp>
-
 #include "level/CityTaskScript.h"
-#include "platform/assets.h"
 #include "platform/log.h"
 #include "platform/player_prefs.h"
+#include "state/CityLevels.h"
 #include "state/MyGameprefs.h"
 
 namespace ds {
 
 void MenuScript::Awake() { SetInstance(myScript); }
 
-std::vector<MenuScript::Leveldata> MenuScript::LoadLevelTable(const std::string& path) {
-  auto fail = [&](const std::string& why) {
-    Debug::LogError(path + ": " + why + "; no level table loaded");
-    return std::vector<Leveldata>{};
-  };
-  std::ifstream in(path);
-  if (!in) return fail("cannot be read");
-  nlohmann::json doc = nlohmann::json::parse(in, nullptr, /*allow_exceptions=*/false);
-  if (doc.is_discarded()) return fail("is not valid JSON");
-  if (!doc.is_object() || !doc.contains("levels") || !doc["levels"].is_array()) return fail("has no \"levels\" list");
-  const auto& levels = doc["levels"];
-  if (levels.size() != kLevelCount)
-    return fail("\"levels\" holds " + std::to_string(levels.size()) + " entries, expected " +
-                std::to_string(kLevelCount));
-
-  std::vector<Leveldata> table;
-  table.reserve(kLevelCount);
-  for (std::size_t i = 0; i < levels.size(); ++i) {
-    const std::string entry = "level " + std::to_string(i + 1) + " (levels[" + std::to_string(i) + "])";
-    const auto& level = levels[i];
-    if (!level.is_object()) return fail(entry + " is not an object");
-    auto picture = level.find("picture");
-    if (picture == level.end() || !picture->is_string() || picture->get<std::string>().empty())
-      return fail(entry + " has no picture");
-    auto missions = level.find("missions");
-    if (missions == level.end() || !missions->is_array() || missions->size() != kRowsPerLevel)
-      return fail(entry + " needs exactly " + std::to_string(kRowsPerLevel) + " mission texts");
-    Leveldata data{picture->get<std::string>(), {}};
-    for (std::size_t row = 0; row < missions->size(); ++row) {
-      const auto& text = (*missions)[row];
-      if (!text.is_string()) return fail(entry + " mission " + std::to_string(row) + " is not a string");
-      data.MissionData.push_back(text.get<std::string>());
-    }
-    table.push_back(std::move(data));
-  }
-  return table;
-}
+// The menu's table is a view of the level file: a picture and four texts per level, the rows a
+// level does not have left empty (and so hidden).
+static_assert(MenuScript::kLevelCount == kCityLevelCount && MenuScript::kRowsPerLevel == kMaxTargetRows);
 
 const std::vector<MenuScript::Leveldata>& MenuScript::LevelTable() {
-  static const std::vector<Leveldata> table = LoadLevelTable(Assets::Describe("levels.json"));
+  static const std::vector<Leveldata> table = [] {
+    std::vector<Leveldata> out;
+    for (const CityLevel& level : CityLevels()) {
+      Leveldata data{level.picture, std::vector<std::string>(kRowsPerLevel)};
+      for (std::size_t row = 0; row < level.rows.size(); ++row) data.MissionData[row] = level.rows[row].text;
+      out.push_back(std::move(data));
+    }
+    return out;
+  }();
   return table;
 }
 
@@ -76,7 +46,7 @@ void MenuScript::UpdateCoinsText(int coins) {
 }
 
 void MenuScript::Reflect(TypeBuilder<MenuScript>& t) {
-  t.Instance(&myScript);
+  t.Instance("myScript", &myScript);
   t.StaticField("ComingForLevels", &ComingForLevels);
   t.StaticField("MainGameScene", &MainGameScene);
   t.StaticField("TaskTextt", &TaskTextt);

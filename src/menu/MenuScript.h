@@ -37,13 +37,10 @@ class MenuScript final : public Component {
 
   void Awake() override;
 
-  /// The designer table from levels.json, read on first use and kept for the whole run, so the
-  /// level scene can read it after the menu scene has gone (or when it never existed). Empty when
-  /// the file is missing or malformed; the error line names the file and the entry.
+  /// The pictures and target texts of the level file (CityLevels()), made on first use and kept
+  /// for the whole run, so the level scene can read it after the menu scene has gone (or when it
+  /// never existed). Empty when the level file did not load.
   static const std::vector<Leveldata>& LevelTable();
-  /// Reads and checks a level table file. Exactly kLevelCount levels with kRowsPerLevel texts
-  /// each and a picture are accepted; anything else gives an error line and an empty table.
-  static std::vector<Leveldata> LoadLevelTable(const std::string& path);
   /// Level `level` (1-based) of the live menu's table, or of LevelTable() when no menu is alive;
   /// null past either end.
   static const Leveldata* LevelData(int level);

@@ -10,11 +10,11 @@
 #include "platform/log.h"
 #include "platform/navigation.h"
 #include "platform/path_follower.h"
+#include "platform/pointer_relay.h"
 #include "platform/reflect.h"
 #include "platform/ui.h"
 #include "scenes/gameplay_scene.h"
 #include "scenes/level_page_hooks.h"
-#include "scenes/pointer_relay.h"
 #include "world/register_world_types.h"
 
 namespace ds {

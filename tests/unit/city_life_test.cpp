@@ -14,6 +14,7 @@
 
 #include "level/CityTaskScript.h"
 #include "level/DinoCollider.h"
+#include "platform/assets.h"
 #include "platform/navigation.h"
 #include "scenes/city_layout.h"
 #include "scenes/city_life.h"
@@ -42,12 +43,20 @@ TEST(CityLifeAsset, EveryLevelsTargetsHaveRoomToSpare) {
     ++tagged[city.kinds.at(t.engineKind).tag];
     tagged[city.kinds.at(t.wagonKind).tag] += t.wagons;
   }
-  for (const CityLevel& level : kCityLevels)
+  FolderAssets assets(DINOSTOMP_ASSET_DIR);
+  Assets::Use(&assets);
+  std::string error;
+  const auto levels = LoadCityLevels("levels.json", error);
+  const auto tags = DinoCollider::ScoringTags();
+  Assets::Use(nullptr);
+  ASSERT_TRUE(levels) << error;
+  ASSERT_FALSE(tags.empty());
+  for (const CityLevel& level : *levels)
     for (const CityTargetRow& row : level.Rows()) {
       if (row.kind == TargetKind::damage) continue;
       int available = 0;
-      for (const DinoCollider::ScoringTag& t : DinoCollider::ScoringTags())
-        if (t.counter && t.kind == row.kind) available += tagged[std::string(t.tag)];
+      for (const DinoCollider::ScoringTag& t : tags)
+        if (t.counter == row.kind) available += tagged[std::string(t.tag)];
       EXPECT_GE(available * 2, row.count * 3) << "level " << level.level << " needs " << row.count << " of kind "
                                               << static_cast<int>(row.kind) << ", the city has " << available;
     }
