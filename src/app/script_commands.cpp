@@ -46,8 +46,10 @@ const std::vector<ScriptCommand>& ScriptCommands() {
       {"expect value", "expect value PATH VALUE", 2, 4, CmdExpectValue},
       {"expect near", "expect near PATH VALUE TOL", 3, 3, CmdExpectNear},
       {"expect moved", "expect moved PATH DISTANCE TOL", 3, 3, CmdExpectMoved},
+      {"expect count", "expect count TYPE N", 2, 2, CmdExpectCount},
       {"log clear", "log clear", 0, 0, CmdLogClear},
       {"mark", "mark PATH", 1, 1, CmdMark},
+      {"place", "place PATH X Y Z [HEADING]", 4, 5, CmdPlace},
       {"dump", "dump [PATH]", 0, 1, CmdDump},
       {"say", "say TEXT...", 0, -1, CmdSay},
   };

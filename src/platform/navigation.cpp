@@ -289,7 +289,10 @@ bool NavigationSystem::Bake(const NavMeshSource& source, const NavMeshBuildSetti
     return false;
   }
   const float x0 = source.groundMin.x, z0 = source.groundMin.z, x1 = source.groundMax.x, z1 = source.groundMax.z;
-  const float verts[] = {x0, y, z0, x0, y, z1, x1, y, z1, x1, y, z0};
+  // Recast puts the surface a cell above the top of what it rasterizes: the ground goes in a cell
+  // low so the mesh lies at its height.
+  const float g = y - s.cellHeight;
+  const float verts[] = {x0, g, z0, x0, g, z1, x1, g, z1, x1, g, z0};
   const int tris[] = {0, 1, 2, 0, 2, 3};  // counter-clockwise seen from above: facing up
   const unsigned char areas[] = {RecastArea(NavMesh::kWalkable), RecastArea(NavMesh::kWalkable)};
   rcRasterizeTriangles(&ctx, verts, 4, tris, areas, 2, *solid, cfg.walkableClimb);

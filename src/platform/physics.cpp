@@ -123,6 +123,8 @@ void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
 
 void Rigidbody::OnEnable() { PhysicsSystem::Ensure(engine()).Register(this); }
 void Rigidbody::OnDisable() {
+  // A push given just before the body went away does not wait to act when it comes back.
+  pendingForce_ = pendingAcceleration_ = pendingImpulse_ = pendingVelocityChange_ = Vec3::zero;
   if (auto* s = engine().GetSystem<PhysicsSystem>()) s->Unregister(this);
 }
 void Rigidbody::OnDestroy() { OnDisable(); }
@@ -866,6 +868,12 @@ std::optional<RaycastHit> PhysicsSystem::Raycast(const Ray& ray, float maxDistan
 
 std::size_t PhysicsSystem::objectCount() const {
   return static_cast<std::size_t>(impl_->world.getNumCollisionObjects());
+}
+
+void PhysicsSystem::Moved(GameObject* object) {
+  if (!object) return;
+  if (Entry* e = impl_->Find(object)) impl_->Watch(*e);
+  for (GameObject* child : object->children()) Moved(child);
 }
 
 void PhysicsSystem::Register(Rigidbody* body) {

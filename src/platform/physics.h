@@ -190,6 +190,10 @@ class PhysicsSystem final : public EngineSystem {
   /// Objects currently in the world (statics and bodies).
   std::size_t objectCount() const;
 
+  /// Game code put the object (and what hangs under it) somewhere on purpose: it is read at the
+  /// next step even if it is a static that never moved.
+  void Moved(GameObject* object);
+
  private:
   friend class Collider;
   friend class Rigidbody;

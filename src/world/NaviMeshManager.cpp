@@ -51,7 +51,6 @@ void NaviMeshManager::Reflect(TypeBuilder<NaviMeshManager>& t) {
   using N = NaviMeshManager;
   t.Field("m_agent", &N::m_agent).Field("RefPontObj", &N::RefPontObj).Field("goal", &N::goal);
   t.Field("isHumann", &N::isHumann);
-  t.Computed("enabled", [](const N& n) { return n.enabled(); });
   t.Op("ChangeDestination", &N::ChangeDestination);
 }
 

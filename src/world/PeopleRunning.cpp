@@ -31,7 +31,6 @@ void PeopleRunning::OnDinosaurHit(HitReaction reaction) {
 void PeopleRunning::Reflect(TypeBuilder<PeopleRunning>& t) {
   using P = PeopleRunning;
   t.Field("Is_MoveFront", &P::Is_MoveFront).Field("Is_MoveBack", &P::Is_MoveBack);
-  t.Computed("enabled", [](const P& p) { return p.enabled(); });
   t.Op("ONForward", &P::ONForward).Op("ONBack", &P::ONBack);
 }
 
