@@ -533,6 +533,7 @@ int PlayLevel(const PlayOptions& options, int level, std::ostream& out, PlayOutc
   const int status = session.Run(level);
   outcome = session.outcome();
   outcome.level = level;
+  outcome.simulated = engine.time();
   return status;
 }
 
@@ -555,12 +556,14 @@ void PrintTable(const std::vector<PlayOutcome>& outcomes, std::ostream& out) {
 
 }  // namespace
 
-int RunPlay(const PlayOptions& options, std::ostream& out) {
+int RunPlay(const PlayOptions& options, std::ostream& out, std::vector<PlayOutcome>* played) {
+  std::vector<PlayOutcome> outcomes;
   if (!options.all) {
     PlayOutcome outcome;
-    return PlayLevel(options, options.level, out, outcome);
+    const int status = PlayLevel(options, options.level, out, outcome);
+    if (played) played->push_back(outcome);
+    return status;
   }
-  std::vector<PlayOutcome> outcomes;
   int worst = 0;
   for (int level = 1; level <= kCityLevelCount; ++level) {
     Silent sink;
@@ -577,6 +580,7 @@ int RunPlay(const PlayOptions& options, std::ostream& out) {
     outcomes.push_back(outcome);
   }
   PrintTable(outcomes, out);
+  if (played) *played = outcomes;
   return worst;
 }
 

@@ -4,6 +4,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace ds {
 
@@ -27,6 +28,7 @@ struct PlayOutcome {
   int damage = 0;    ///< the damage score at the end
   int coins = 0;     ///< coins the level-complete page paid
   bool won = false;
+  double simulated = 0;  ///< game seconds the whole run took, pages and result included
 };
 
 /// Launches the level as the menu does (through the loading scene), continues past the preview
@@ -36,6 +38,7 @@ struct PlayOutcome {
 /// time ran out, 2 when the level could not be started. With `all`, the narration gives way to a
 /// line per level and one table (level, time limit, time used and its share, damage, coins, won
 /// or lost); 1 when any level was lost.
-int RunPlay(const PlayOptions& options, std::ostream& out);
+/// `outcomes`, when given, receives how each level played went.
+int RunPlay(const PlayOptions& options, std::ostream& out, std::vector<PlayOutcome>* outcomes = nullptr);
 
 }  // namespace ds

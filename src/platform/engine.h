@@ -209,6 +209,7 @@ class Engine {
   const SceneEntry* FindScene(std::string_view name) const;
   void Compact();
   void Walk(std::uint8_t wants, void (Component::*moment)());
+  void RebuildWalkers();
   void Condemn(GameObject* object);
   void RunStep(std::size_t routineIndex);
 
@@ -216,6 +217,10 @@ class Engine {
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> components_;  // in creation order; null where destroyed
   bool componentsDirty_ = false;
+  // Per moment (fixed, every frame, late), the components that still want it, in creation order;
+  // rebuilt before a walk whenever a component came, went or stopped wanting one.
+  std::vector<Component*> walkers_[3];
+  bool walkersDirty_ = true;
   std::vector<Component*> pendingBuild_;
   int buildDepth_ = 0;
   std::vector<Ref<Component>> pendingStarts_;

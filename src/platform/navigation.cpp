@@ -150,6 +150,7 @@ struct NavigationSystem::Impl {
     a->slot_ = slot;
     a->transform().SetPosition(point);
     a->written_ = a->transform().position();
+    a->standing_ = point;
     if (a->hasDestination_) Request(a, a->target_);
   }
 
@@ -181,6 +182,7 @@ struct NavigationSystem::Impl {
     if (glm::distance(was, at) < kSlideAtMost && ag->corridor.getPathCount() > 0) {
       ag->corridor.movePosition(&at.x, query, crowd->getFilter(ag->params.queryFilterType));
       dtVcopy(ag->npos, ag->corridor.getPos());
+      a->standing_ = Vector3(NAN);
       return;
     }
     dtPolyRef ref = 0;
@@ -195,6 +197,7 @@ struct NavigationSystem::Impl {
     ag->state = DT_CROWDAGENT_STATE_WALKING;
     ag->topologyOptTime = 0;
     ag->nneis = 0;
+    a->standing_ = Vector3(NAN);
     if (a->hasDestination_ && !Request(a, a->target_)) a->hasDestination_ = false;
   }
 
@@ -225,14 +228,18 @@ struct NavigationSystem::Impl {
       }
       a->velocity_ = vel;
       Transform& t = a->transform();
+      // An agent standing still leaves its object alone, so nothing downstream sees a move.
+      if (pos == a->standing_) continue;
+      a->standing_ = pos;
       t.SetPosition(pos);
       if (glm::length(Vector2(vel.x, vel.z)) > kTurnSpeed) {
-        const float now = t.eulerAngles().y;
+        const Vector3 facing = t.rotation() * Vec3::forward;
+        const float now = HeadingOf(facing);
         float turn = HeadingOf(vel) - now;
         while (turn > 180) turn -= 360;
         while (turn < -180) turn += 360;
         const float most = a->angularSpeed * dt;
-        t.SetEulerAngles({0, now + std::clamp(turn, -most, most), 0});
+        t.SetRotation(AngleAxis(now + std::clamp(turn, -most, most), Vec3::up));
       }
       a->written_ = t.position();
     }

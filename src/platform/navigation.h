@@ -183,7 +183,8 @@ class NavMeshAgent final : public Component {
   bool registered_ = false;
   bool hasDestination_ = false;
   Vector3 target_{0, 0, 0};
-  Vector3 written_{0, 0, 0};  // the position it last gave its object
+  Vector3 written_{0, 0, 0};   // the position it last gave its object
+  Vector3 standing_{0, 0, 0};  // the crowd's position for it when it last wrote its object
   Vector3 velocity_{0, 0, 0};
 };
 

@@ -109,6 +109,14 @@ std::string Named(const Json& o, std::string& where, std::set<std::string>& name
   return name;
 }
 
+// A list of positions, each "x y z" as a list of three numbers.
+std::vector<Vector3> Points(const Json& list, const std::string& where) {
+  std::vector<Vector3> out;
+  for (std::size_t k = 0; k < list.size(); ++k)
+    out.push_back(Triple(Json{{"p", list[k]}}, "p", where + " " + Entry("points", k), false));
+  return out;
+}
+
 CityNavigation ReadNavigation(const Json& n, const CityLayout& city) {
   const std::string where = "life.navigation";
   CityNavigation nav;
@@ -172,8 +180,7 @@ CityLife ReadLife(const Json& l, const CityLayout& city) {
     const Json& points = List(refs[i], "points", where);
     if (points.size() != kCityRefPoints)
       Bad(where, "holds " + std::to_string(points.size()) + " points, " + std::to_string(kCityRefPoints) + " expected");
-    for (std::size_t k = 0; k < points.size(); ++k)
-      r.points.push_back(Triple(Json{{"p", points[k]}}, "p", where + " " + Entry("points", k), false));
+    r.points = Points(points, where);
     life.refPoints.push_back(std::move(r));
   }
 
@@ -232,8 +239,7 @@ CityLife ReadLife(const Json& l, const CityLayout& city) {
     r.loop = ReadLoop(routes[i], where);
     const Json& points = List(routes[i], "points", where);
     if (points.size() < 2) Bad(where, "a route needs at least 2 points");
-    for (std::size_t k = 0; k < points.size(); ++k)
-      r.points.push_back(Triple(Json{{"p", points[k]}}, "p", where + " " + Entry("points", k), false));
+    r.points = Points(points, where);
     life.routes.push_back(std::move(r));
   }
   auto routeOf = [&life](const Json& o, const std::string& where) -> const CityRoute& {

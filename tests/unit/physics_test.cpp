@@ -447,9 +447,9 @@ TEST_F(PhysicsTest, NothingLeavesTheWorld) {
   EXPECT_GT(stray->transform.position().y, -50);
   EXPECT_FALSE(stray->destroyed());
 
-  GameObject* deep = Box("deep", {0, -80, 0}, {1, 1, 1}, true);
+  const Ref<GameObject> deep = Box("deep", {0, -80, 0}, {1, 1, 1}, true);
   Steps(2);
-  EXPECT_TRUE(deep->destroyed());
+  EXPECT_FALSE(deep);  // removed: gone by the end of the frame
   EXPECT_TRUE(LogCapture::Contains("Physics: deep fell out of the world at"));
 }
 
