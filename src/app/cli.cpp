@@ -42,6 +42,10 @@ int RunCommandLine(int argc, char** argv) {
               "(exit 0 completed, 1 time ran out, 2 the level did not start)");
   CLI::Option* levelOption =
       play->add_option("--level", level, "the city level to play (1 to 20, default 1)")->check(CLI::Range(1, 20));
+  bool fromMenu = false;
+  play->add_flag("--from-menu", fromMenu,
+                 "start as a launch does and tap through the menu to the level (welcome gift, dinosaur page, level "
+                 "selection) before the bot plays; a locked level plays the highest unlocked one, as the menu does");
   bool allLevels = false;
   play->add_flag("--all", allLevels, "play the twenty levels and print one table (exit 1 when one is lost)")
       ->excludes(levelOption);
@@ -71,6 +75,7 @@ int RunCommandLine(int argc, char** argv) {
     PlayOptions options;
     options.level = level;
     options.all = allLevels;
+    options.fromMenu = fromMenu;
     // Saved progress only when one is named; otherwise the bot plays on fresh progress.
     options.prefsPath = prefsPath;
     if (const char* env = std::getenv("DINOSTOMP_PREFS"); options.prefsPath.empty() && env) options.prefsPath = env;

@@ -16,6 +16,9 @@ struct PlayOptions {
   std::optional<std::uint64_t> seed;
   /// The asset folder (--assets); empty finds it.
   std::string assets;
+  /// Start as a launch does and tap through the menu to the level (the welcome gift on a first
+  /// launch, the dinosaur page, the level selection), as a player would, before the bot plays.
+  bool fromMenu = false;
   /// Play the twenty levels one after the other, each in a game of its own, and print a table.
   bool all = false;
 };
@@ -31,14 +34,14 @@ struct PlayOutcome {
   double simulated = 0;  ///< game seconds the whole run took, pages and result included
 };
 
-/// Launches the level as the menu does (through the loading scene), continues past the preview
-/// and the control panel, and lets the bot walk the dinosaur into the objects the targets need
-/// (and into anything worth damage while a damage target is open), printing the targets, every
-/// hit, the result page and the coins paid. Returns 0 when the level was completed, 1 when the
-/// time ran out, 2 when the level could not be started. With `all`, the narration gives way to a
-/// line per level and one table (level, time limit, time used and its share, damage, coins, won
-/// or lost); 1 when any level was lost.
-/// `outcomes`, when given, receives how each level played went.
+/// Launches the level as the menu does (through the loading scene), or from the menu itself
+/// (`fromMenu`), continues past the preview and the control panel, and lets the bot walk the
+/// dinosaur into the objects the targets need (and into anything worth damage while a damage
+/// target is open), printing the targets, every hit, the result page and the coins paid. Returns
+/// 0 when the level was completed, 1 when the time ran out, 2 when the level could not be started.
+/// With `all`, the narration gives way to a line per level and one table (level, time limit, time
+/// used and its share, damage, coins, won or lost); 1 when any level was lost. `outcomes`, when
+/// given, receives how each level played went.
 int RunPlay(const PlayOptions& options, std::ostream& out, std::vector<PlayOutcome>* outcomes = nullptr);
 
 }  // namespace ds

@@ -15,12 +15,15 @@
 #include "platform/ui.h"
 #include "scenes/gameplay_scene.h"
 #include "scenes/level_page_hooks.h"
+#include "scenes/menu_scene.h"
+#include "scenes/startup_scene.h"
 #include "world/register_world_types.h"
 
 namespace ds {
 
-// Build positions: 0 is where a launch starts; 1 is kept for the menu scene.
+// Build positions: 0 is where a launch starts; the scheduler opens the menu by its position, 1.
 constexpr int kStartupScene = 0;
+constexpr int kMenuScene = 1;
 constexpr int kLoadingScene = 2;
 constexpr int kGamePlayScene = 3;
 
@@ -49,7 +52,9 @@ void RegisterGameTypes() {
 
 void RegisterGameScenes(Engine& engine) {
   WireLevelPages();
-  engine.RegisterScene("Startup", kStartupScene, [](Engine&) { Debug::Log("start-up scene loaded"); });
+  WireStartupPages();
+  engine.RegisterScene("Startup", kStartupScene, BuildStartupScene);
+  engine.RegisterScene("Menu", kMenuScene, BuildMenuScene);
   engine.RegisterScene("Loading", kLoadingScene, BuildLoadingScene);
   engine.RegisterScene("GamePlay", kGamePlayScene, BuildGamePlayScene);
 }
