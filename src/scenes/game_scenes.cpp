@@ -1,12 +1,16 @@
 #include "scenes/game_scenes.h"
 
 #include "ads/register_ads_types.h"
+#include "camera/register_camera_types.h"
 #include "controls/register_controls_types.h"
 #include "level/register_level_types.h"
 #include "menu/register_menu_types.h"
 #include "notify/register_notify_types.h"
+#include "platform/animation.h"
 #include "platform/camera.h"
 #include "platform/log.h"
+#include "platform/navigation.h"
+#include "platform/path_follower.h"
 #include "platform/pointer_relay.h"
 #include "platform/reflect.h"
 #include "platform/ui.h"
@@ -16,6 +20,7 @@
 #include "scenes/service_managers.h"
 #include "scenes/startup_scene.h"
 #include "services/register_services_types.h"
+#include "world/register_world_types.h"
 
 namespace ds {
 
@@ -41,7 +46,13 @@ void RegisterGameTypes() {
   RegisterAdsTypes();
   RegisterNotifyTypes();
   RegisterServicesTypes();
+  RegisterWorldTypes();
+  RegisterCameraTypes();
   TypeRegistry::Register<PointerRelay>();
+  // Engine parts the city's life uses, so scripts can name them before one exists.
+  TypeRegistry::Register<NavMeshAgent>();
+  TypeRegistry::Register<PathFollower>();
+  TypeRegistry::Register<AnimationPlayer>();
 }
 
 void RegisterGameScenes(Engine& engine) {
