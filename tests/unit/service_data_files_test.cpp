@@ -113,16 +113,16 @@ TEST_F(BrokenServiceFiles, GameServiceSettingsAreRefusedWhole) {
                     {"level 0", [](Json& d) { d["unlockAchievementsInLevels"][3] = 0; },
                      "unlockAchievementsInLevels[3]: is not a level number"},
                     {"nine achievements", [](Json& d) { d["achievementIds"].erase(9); }, "does not hold 10 IDs"},
-                    {"a short ID", [](Json& d) { d["achievementIds"][2] = "CgkIdino_stomp_a2"; }, "achievementIds[2]"},
+                    {"a short ID", [](Json& d) { d["achievementIds"][2] = "dinostomp_achv_02"; }, "achievementIds[2]"},
                     {"an ID twice", [](Json& d) { d["leaderboardId"] = d["achievementIds"][0]; },
-                     "leaderboardId: \"CgkIdino_stomp_a00\" is used twice"},
+                     "leaderboardId: \"dinostomp_achv_000\" is used twice"},
                 },
                 [](std::string& error) { return PlayServicesData::Load("play_services.json", error).has_value(); });
   ExpectRefused("game_service.json",
                 {
                     {"a nameless achievement", [](Json& d) { d["achievements"][4].erase("name"); }, "achievements[4]"},
                     {"an ID twice", [](Json& d) { d["leaderboards"][0]["id"] = d["achievements"][1]["id"]; },
-                     "leaderboards[0]: the ID \"CgkIdino_stomp_a01\" is used twice"},
+                     "leaderboards[0]: the ID \"dinostomp_achv_001\" is used twice"},
                     {"an icon on a leaderboard", [](Json& d) { d["leaderboards"][0]["icon"] = "x"; }, "leaderboards[0]"},
                 },
                 [](std::string& error) { return GameServiceDefinition::Load(error).has_value(); });
