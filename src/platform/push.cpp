@@ -81,7 +81,7 @@ std::optional<StoredPush> ReadRecord(const PrefsStore::Record& r) {
   // A moment that cannot be read is due: a message is better late than never.
   m.due = ParseIsoUtc(m.sendAfter).value_or(WallTime{});
   m.state = *state;
-  m.payload = j["payload"].dump();
+  m.payload = push_json::Dump(j["payload"]);
   return m;
 }
 
