@@ -2,9 +2,12 @@
 // Pictures made from downloaded bytes, and the names under which widgets show them.
 //
 // Rules it keeps:
-// - Only PNG and JPEG are decoded; anything else, bytes over the byte cap, a size over the width,
-//   height or pixel caps (read from the header before any pixel is decoded) or a decoder failure
-//   is no picture, with the reason in `error`. Nothing partial is ever returned.
+// - Only PNG and JPEG are decoded, by SDL2_image (libpng and libjpeg-turbo underneath; stb's
+//   decoder is not used for downloads, its JPEG reader runs out of bounds on crafted input).
+// - The size is read from the file's own header here, before any pixel is decoded: bytes over
+//   the byte cap, a size over the width, height or pixel caps, a header that gives no size, a
+//   decoder failure, or a decoded size other than the header's is no picture, with the reason in
+//   `error`. Nothing partial is ever returned.
 // - A picture is immutable once made and shared by everything that shows it.
 // - PictureStore hands each picture a sprite name of its own ("picture:1", "picture:2", ...),
 //   which an Image shows like any designer sprite; the store belongs to one engine.

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <stb/stb_image_write.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 
 namespace ds {
@@ -40,6 +42,28 @@ TEST(Picture, DecodesAPngToItsPixels) {
   EXPECT_EQ(picture->height(), 2);
   ASSERT_EQ(picture->rgba().size(), 24u);
   EXPECT_EQ(picture->rgba()[5], 35);
+}
+
+std::string Fixture(const std::string& name) {
+  std::ifstream in(std::string(DINOSTOMP_TEST_DIR) + "/fixtures/remote/" + name, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(Picture, DecodesAJpeg) {
+  std::string error;
+  auto picture = DecodePicture(Fixture("menuad/ad.jpg"), error);
+  ASSERT_TRUE(picture) << error;
+  EXPECT_EQ(picture->width(), 32);
+  EXPECT_EQ(picture->height(), 20);
+  // Its frame header claims a size over the caps: refused before decoding.
+  std::string big = Fixture("menuad/ad.jpg");
+  const auto sof = big.find("\xFF\xC0");
+  ASSERT_NE(sof, std::string::npos);
+  big[sof + 5] = '\x7f';
+  EXPECT_FALSE(DecodePicture(big, error));
+  EXPECT_THAT(error, HasSubstr("size limits"));
+  const std::string jpeg = Fixture("menuad/ad.jpg");
+  EXPECT_FALSE(DecodePicture(jpeg.substr(0, jpeg.size() / 2), error));
 }
 
 TEST(Picture, AnythingElseIsNoPicture) {
