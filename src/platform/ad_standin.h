@@ -15,6 +15,8 @@
 //   close button) from pages/test_ad.json, kept across scene loads. After kAdSeconds of real
 //   time the ad has played to its end (a rewarded one earns its reward then); closed earlier it
 //   earns nothing. Scripts end it at once with WatchToEnd, Skip or Close.
+// - Events are multicast (AdEvent): every adapter that registered hears every event of the
+//   library, as with the real ones.
 // - rewardedTwice and rewardedAfterClose make a library break its own order (the reward event
 //   twice, or after the close), so the game's guards can be tested.
 #include <functional>
@@ -34,6 +36,29 @@ class AdStandIns;
 
 enum class AdNetworkId { AdMob, IronSource, Vendor };
 enum class AdFormat { Interstitial, Rewarded };
+
+/// A library event: any number of handlers, each added and removed by its token, all told in
+/// the order they were added (as the libraries' multicast events do).
+template <class... Args>
+class AdEvent {
+ public:
+  int Add(std::function<void(Args...)> handler) {
+    handlers_.push_back({next_, std::move(handler)});
+    return next_++;
+  }
+  void Remove(int token) {
+    std::erase_if(handlers_, [token](const auto& h) { return h.first == token; });
+  }
+  void operator()(Args... args) const {
+    const auto now = handlers_;  // a handler may add or remove others
+    for (const auto& h : now) h.second(args...);
+  }
+  bool empty() const { return handlers_.empty(); }
+
+ private:
+  std::vector<std::pair<int, std::function<void(Args...)>>> handlers_;
+  int next_ = 1;
+};
 
 /// What a test sets a stand-in to do.
 struct AdNetworkBehaviour {

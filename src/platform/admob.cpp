@@ -35,8 +35,8 @@ void AdMobInterstitial::LoadAd(const AdRequest&) {
     ad->loading_ = false;
     ad->loaded_ = fills;
     if (fills) {
-      if (ad->OnAdLoaded) ad->OnAdLoaded();
-    } else if (ad->OnAdFailedToLoad) {
+      ad->OnAdLoaded();
+    } else {
       ad->OnAdFailedToLoad(why);
     }
   });
@@ -48,10 +48,10 @@ void AdMobInterstitial::Show() {
     return;
   }
   loaded_ = false;
-  auto raise = [w = self_](std::function<void()> AdMobInterstitial::*event) {
+  auto raise = [w = self_](AdEvent<> AdMobInterstitial::*event) {
     return [w, event] {
       auto ad = w.lock();
-      if (ad && !ad->destroyed_ && (*ad).*event) ((*ad).*event)();
+      if (ad && !ad->destroyed_) ((*ad).*event)();
     };
   };
   const bool shown = !owner_.behaviour.showFails &&
@@ -61,7 +61,7 @@ void AdMobInterstitial::Show() {
   if (!shown) {
     owner_.Post([w = self_] {
       auto ad = w.lock();
-      if (ad && !ad->destroyed_ && ad->OnAdFailedToShow) ad->OnAdFailedToShow("show failed");
+      if (ad && !ad->destroyed_) ad->OnAdFailedToShow("show failed");
     });
     return;
   }
@@ -84,8 +84,8 @@ void AdMobRewardBasedVideo::LoadAd(const AdRequest&, const std::string&) {
     loading_ = false;
     loaded_ = fills;
     if (fills) {
-      if (OnAdLoaded) OnAdLoaded();
-    } else if (OnAdFailedToLoad) {
+      OnAdLoaded();
+    } else {
       OnAdFailedToLoad(why);
     }
   });
@@ -99,14 +99,14 @@ void AdMobRewardBasedVideo::Show() {
   loaded_ = false;
   auto raise = [this](auto event) {
     return [this, event] {
-      if (this->*event) (this->*event)();
+      (this->*event)();
     };
   };
   auto reward = [this] {
     const int times = owner_.behaviour.rewardedTwice ? 2 : 1;
     for (int i = 0; i < times; ++i)
       owner_.Post([this] {
-        if (OnAdRewarded) OnAdRewarded(kRewardType, kRewardAmount);
+        OnAdRewarded(kRewardType, kRewardAmount);
       });
   };
   const bool afterClose = owner_.behaviour.rewardedAfterClose;
@@ -122,7 +122,7 @@ void AdMobRewardBasedVideo::Show() {
                          });
   if (!shown) {
     owner_.Post([this] {
-      if (OnAdFailedToShow) OnAdFailedToShow("show failed");
+      OnAdFailedToShow("show failed");
     });
     return;
   }

@@ -20,12 +20,12 @@ struct AdRequest {};
 
 class AdMobInterstitial {
  public:
-  std::function<void()> OnAdLoaded;
-  std::function<void(const std::string& message)> OnAdFailedToLoad;
-  std::function<void()> OnAdOpening;
-  std::function<void()> OnAdClosed;
-  std::function<void()> OnAdLeavingApplication;
-  std::function<void(const std::string& message)> OnAdFailedToShow;
+  AdEvent<> OnAdLoaded;
+  AdEvent<const std::string&> OnAdFailedToLoad;
+  AdEvent<> OnAdOpening;
+  AdEvent<> OnAdClosed;
+  AdEvent<> OnAdLeavingApplication;
+  AdEvent<const std::string&> OnAdFailedToShow;
 
   const std::string& adUnitId() const { return adUnitId_; }
   void LoadAd(const AdRequest& request);
@@ -45,14 +45,14 @@ class AdMobInterstitial {
 
 class AdMobRewardBasedVideo {
  public:
-  std::function<void()> OnAdLoaded;
-  std::function<void(const std::string& message)> OnAdFailedToLoad;
-  std::function<void()> OnAdOpening;
-  std::function<void()> OnAdStarted;
-  std::function<void(const std::string& type, double amount)> OnAdRewarded;
-  std::function<void()> OnAdClosed;
-  std::function<void()> OnAdLeavingApplication;
-  std::function<void(const std::string& message)> OnAdFailedToShow;
+  AdEvent<> OnAdLoaded;
+  AdEvent<const std::string&> OnAdFailedToLoad;
+  AdEvent<> OnAdOpening;
+  AdEvent<> OnAdStarted;
+  AdEvent<const std::string&, double> OnAdRewarded;
+  AdEvent<> OnAdClosed;
+  AdEvent<> OnAdLeavingApplication;
+  AdEvent<const std::string&> OnAdFailedToShow;
 
   void LoadAd(const AdRequest& request, const std::string& adUnitId);
   bool IsLoaded() const { return loaded_; }

@@ -34,8 +34,8 @@ void IronSourceStandIn::LoadInterstitial() {
     interstitialLoading_ = false;
     interstitialReady_ = fills;
     if (fills) {
-      if (InterstitialAdReadyEvent) InterstitialAdReadyEvent();
-    } else if (InterstitialAdLoadFailedEvent) {
+      InterstitialAdReadyEvent();
+    } else {
       InterstitialAdLoadFailedEvent({510, why});
     }
   });
@@ -44,7 +44,7 @@ void IronSourceStandIn::LoadInterstitial() {
 void IronSourceStandIn::ShowInterstitial() {
   auto failed = [this](IronSourceError error) {
     Post([this, error] {
-      if (InterstitialAdShowFailedEvent) InterstitialAdShowFailedEvent(error);
+      InterstitialAdShowFailedEvent(error);
     });
   };
   if (!interstitialReady_) return failed(kNoAds);
@@ -52,15 +52,15 @@ void IronSourceStandIn::ShowInterstitial() {
   if (behaviour.showFails ||
       !BeginShow(AdFormat::Interstitial, nullptr, [this](bool) {
         Post([this] {
-          if (InterstitialAdClosedEvent) InterstitialAdClosedEvent();
+          InterstitialAdClosedEvent();
         });
       }))
     return failed(kShowFailed);
   Post([this] {
-    if (InterstitialAdOpenedEvent) InterstitialAdOpenedEvent();
+    InterstitialAdOpenedEvent();
   });
   Post([this] {
-    if (InterstitialAdShowSucceededEvent) InterstitialAdShowSucceededEvent();
+    InterstitialAdShowSucceededEvent();
   });
 }
 
@@ -70,7 +70,7 @@ void IronSourceStandIn::SetAvailable(bool available) {
   if (rewardedAvailable_ == available) return;
   rewardedAvailable_ = available;
   Post([this, available] {
-    if (RewardedVideoAvailabilityChangedEvent) RewardedVideoAvailabilityChangedEvent(available);
+    RewardedVideoAvailabilityChangedEvent(available);
   });
 }
 
@@ -91,7 +91,7 @@ void IronSourceStandIn::LoadRewarded() {
 void IronSourceStandIn::ShowRewardedVideo() {
   auto failed = [this](IronSourceError error) {
     Post([this, error] {
-      if (RewardedVideoAdShowFailedEvent) RewardedVideoAdShowFailedEvent(error);
+      RewardedVideoAdShowFailedEvent(error);
     });
   };
   if (!IsRewardedVideoAvailable()) return failed(kNoAds);
@@ -100,7 +100,7 @@ void IronSourceStandIn::ShowRewardedVideo() {
     const int times = behaviour.rewardedTwice ? 2 : 1;
     for (int i = 0; i < times; ++i)
       Post([this] {
-        if (RewardedVideoAdRewardedEvent) RewardedVideoAdRewardedEvent(IronSourcePlacement{});
+        RewardedVideoAdRewardedEvent(IronSourcePlacement{});
       });
   };
   const bool afterClose = behaviour.rewardedAfterClose;
@@ -108,13 +108,13 @@ void IronSourceStandIn::ShowRewardedVideo() {
       AdFormat::Rewarded,
       [this, reward, afterClose] {
         Post([this] {
-          if (RewardedVideoAdEndedEvent) RewardedVideoAdEndedEvent();
+          RewardedVideoAdEndedEvent();
         });
         if (!afterClose) reward();
       },
       [this, reward, afterClose](bool watched) {
         Post([this] {
-          if (RewardedVideoAdClosedEvent) RewardedVideoAdClosedEvent();
+          RewardedVideoAdClosedEvent();
         });
         if (watched && afterClose) reward();
         LoadRewarded();
@@ -122,10 +122,10 @@ void IronSourceStandIn::ShowRewardedVideo() {
   if (!shown) return failed(kShowFailed);
   SetAvailable(false);
   Post([this] {
-    if (RewardedVideoAdOpenedEvent) RewardedVideoAdOpenedEvent();
+    RewardedVideoAdOpenedEvent();
   });
   Post([this] {
-    if (RewardedVideoAdStartedEvent) RewardedVideoAdStartedEvent();
+    RewardedVideoAdStartedEvent();
   });
 }
 

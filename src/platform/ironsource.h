@@ -30,20 +30,20 @@ class IronSourceStandIn final : public AdStandInNetwork {
  public:
   explicit IronSourceStandIn(AdStandIns& owner) : AdStandInNetwork(owner, "ironSource") {}
 
-  std::function<void()> InterstitialAdReadyEvent;
-  std::function<void(const IronSourceError&)> InterstitialAdLoadFailedEvent;
-  std::function<void()> InterstitialAdShowSucceededEvent;
-  std::function<void(const IronSourceError&)> InterstitialAdShowFailedEvent;
-  std::function<void()> InterstitialAdClickedEvent;
-  std::function<void()> InterstitialAdOpenedEvent;
-  std::function<void()> InterstitialAdClosedEvent;
-  std::function<void()> RewardedVideoAdOpenedEvent;
-  std::function<void()> RewardedVideoAdClosedEvent;
-  std::function<void(bool available)> RewardedVideoAvailabilityChangedEvent;
-  std::function<void()> RewardedVideoAdStartedEvent;
-  std::function<void()> RewardedVideoAdEndedEvent;
-  std::function<void(const IronSourcePlacement&)> RewardedVideoAdRewardedEvent;
-  std::function<void(const IronSourceError&)> RewardedVideoAdShowFailedEvent;
+  AdEvent<> InterstitialAdReadyEvent;
+  AdEvent<const IronSourceError&> InterstitialAdLoadFailedEvent;
+  AdEvent<> InterstitialAdShowSucceededEvent;
+  AdEvent<const IronSourceError&> InterstitialAdShowFailedEvent;
+  AdEvent<> InterstitialAdClickedEvent;
+  AdEvent<> InterstitialAdOpenedEvent;
+  AdEvent<> InterstitialAdClosedEvent;
+  AdEvent<> RewardedVideoAdOpenedEvent;
+  AdEvent<> RewardedVideoAdClosedEvent;
+  AdEvent<bool> RewardedVideoAvailabilityChangedEvent;
+  AdEvent<> RewardedVideoAdStartedEvent;
+  AdEvent<> RewardedVideoAdEndedEvent;
+  AdEvent<const IronSourcePlacement&> RewardedVideoAdRewardedEvent;
+  AdEvent<const IronSourceError&> RewardedVideoAdShowFailedEvent;
 
   void Init(const std::string& appKey, IronSourceAdUnit unit);
   void ShouldTrackNetworkState(bool track) { trackNetwork_ = track; }

@@ -1,6 +1,6 @@
 #include "platform/web_bridge.h"
 
-#include "platform/application.h"
+#include "platform/app_settings.h"
 #include "platform/callback_queue.h"
 #include "platform/log.h"
 #include "platform/reflect.h"
@@ -51,7 +51,7 @@ void WebBridge::FBShare(const std::string& url) {
 }
 
 void WebBridge::shareIt(int) {
-  SystemBrowser::SetClipboard(SystemBrowser::StoreWebPage(Application::identifier()));
+  SystemBrowser::SetClipboard(SystemBrowser::StoreWebPage(AppSettings::identifier()));
   ShowToastMessage(kShareToast);
 }
 

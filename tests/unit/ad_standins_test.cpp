@@ -41,13 +41,13 @@ class AdMobTest : public AdStandInsTest {
   void SetUp() override {
     AdStandInsTest::SetUp();
     AdMobRewardBasedVideo& v = ads.admob().RewardBasedVideo();
-    v.OnAdLoaded = Note("loaded");
-    v.OnAdFailedToLoad = [this](const std::string& m) { journal.push_back("failed to load: " + m); };
-    v.OnAdOpening = Note("opening");
-    v.OnAdStarted = Note("started");
-    v.OnAdRewarded = [this](const std::string&, double) { journal.push_back("rewarded"); };
-    v.OnAdClosed = Note("closed");
-    v.OnAdFailedToShow = [this](const std::string&) { journal.push_back("failed to show"); };
+    v.OnAdLoaded.Add(Note("loaded"));
+    v.OnAdFailedToLoad.Add([this](const std::string& m) { journal.push_back("failed to load: " + m); });
+    v.OnAdOpening.Add(Note("opening"));
+    v.OnAdStarted.Add(Note("started"));
+    v.OnAdRewarded.Add([this](const std::string&, double) { journal.push_back("rewarded"); });
+    v.OnAdClosed.Add(Note("closed"));
+    v.OnAdFailedToShow.Add([this](const std::string&) { journal.push_back("failed to show"); });
   }
   AdMobRewardBasedVideo& video() { return ads.admob().RewardBasedVideo(); }
   void LoadVideo() {
@@ -159,9 +159,9 @@ TEST_F(AdMobTest, ABrokenLibraryRewardsTwiceOrAfterTheClose) {
 
 TEST_F(AdMobTest, InterstitialsOpenAndCloseAndADestroyedOneIsSilent) {
   auto ad = ads.admob().CreateInterstitial("unit");
-  ad->OnAdLoaded = Note("loaded");
-  ad->OnAdOpening = Note("opening");
-  ad->OnAdClosed = Note("closed");
+  ad->OnAdLoaded.Add(Note("loaded"));
+  ad->OnAdOpening.Add(Note("opening"));
+  ad->OnAdClosed.Add(Note("closed"));
   ad->LoadAd({});
   Frame();
   ad->Show();
@@ -171,7 +171,7 @@ TEST_F(AdMobTest, InterstitialsOpenAndCloseAndADestroyedOneIsSilent) {
   EXPECT_THAT(Take(), ElementsAre("loaded", "opening", "closed"));
 
   auto other = ads.admob().CreateInterstitial("unit");
-  other->OnAdLoaded = Note("other loaded");
+  other->OnAdLoaded.Add(Note("other loaded"));
   other->LoadAd({});
   other->Destroy();
   Frame();
@@ -181,7 +181,7 @@ TEST_F(AdMobTest, InterstitialsOpenAndCloseAndADestroyedOneIsSilent) {
 TEST_F(AdMobTest, OneAdIsOnScreenAtATime) {
   LoadVideo();
   auto ad = ads.admob().CreateInterstitial("unit");
-  ad->OnAdFailedToShow = [this](const std::string&) { journal.push_back("interstitial failed to show"); };
+  ad->OnAdFailedToShow.Add([this](const std::string&) { journal.push_back("interstitial failed to show"); });
   ad->LoadAd({});
   Frame();
   video().Show();
@@ -195,19 +195,19 @@ class IronSourceTest : public AdStandInsTest {
   void SetUp() override {
     AdStandInsTest::SetUp();
     IronSourceStandIn& s = is();
-    s.RewardedVideoAvailabilityChangedEvent = [this](bool a) { journal.push_back(a ? "available" : "unavailable"); };
-    s.RewardedVideoAdOpenedEvent = Note("opened");
-    s.RewardedVideoAdStartedEvent = Note("started");
-    s.RewardedVideoAdEndedEvent = Note("ended");
-    s.RewardedVideoAdRewardedEvent = [this](const IronSourcePlacement&) { journal.push_back("rewarded"); };
-    s.RewardedVideoAdClosedEvent = Note("closed");
-    s.RewardedVideoAdShowFailedEvent = [this](const IronSourceError&) { journal.push_back("show failed"); };
-    s.InterstitialAdReadyEvent = Note("interstitial ready");
-    s.InterstitialAdLoadFailedEvent = [this](const IronSourceError&) { journal.push_back("interstitial load failed"); };
-    s.InterstitialAdOpenedEvent = Note("interstitial opened");
-    s.InterstitialAdShowSucceededEvent = Note("interstitial show succeeded");
-    s.InterstitialAdShowFailedEvent = [this](const IronSourceError&) { journal.push_back("interstitial show failed"); };
-    s.InterstitialAdClosedEvent = Note("interstitial closed");
+    s.RewardedVideoAvailabilityChangedEvent.Add([this](bool a) { journal.push_back(a ? "available" : "unavailable"); });
+    s.RewardedVideoAdOpenedEvent.Add(Note("opened"));
+    s.RewardedVideoAdStartedEvent.Add(Note("started"));
+    s.RewardedVideoAdEndedEvent.Add(Note("ended"));
+    s.RewardedVideoAdRewardedEvent.Add([this](const IronSourcePlacement&) { journal.push_back("rewarded"); });
+    s.RewardedVideoAdClosedEvent.Add(Note("closed"));
+    s.RewardedVideoAdShowFailedEvent.Add([this](const IronSourceError&) { journal.push_back("show failed"); });
+    s.InterstitialAdReadyEvent.Add(Note("interstitial ready"));
+    s.InterstitialAdLoadFailedEvent.Add([this](const IronSourceError&) { journal.push_back("interstitial load failed"); });
+    s.InterstitialAdOpenedEvent.Add(Note("interstitial opened"));
+    s.InterstitialAdShowSucceededEvent.Add(Note("interstitial show succeeded"));
+    s.InterstitialAdShowFailedEvent.Add([this](const IronSourceError&) { journal.push_back("interstitial show failed"); });
+    s.InterstitialAdClosedEvent.Add(Note("interstitial closed"));
   }
   IronSourceStandIn& is() { return ads.ironSource(); }
 };

@@ -5,7 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "platform/application.h"
+#include "platform/app_settings.h"
 #include "platform/engine.h"
 #include "platform/reflect.h"
 #include "platform/system_browser.h"
@@ -117,7 +117,7 @@ TEST_F(WebBridgeTest, MoreGamesGoToTheBrowserAndShareToTheClipboard) {
   EXPECT_THAT(receiver->heard, ElementsAre("orviahideWebView "));
   bridge.FBShare("https://maker.example/share");
   EXPECT_EQ(SystemBrowser::clipboard(), "https://maker.example/share");
-  Application::SetIdentifier("com.maker.game");
+  AppSettings::SetIdentifier("com.maker.game");
   bridge.shareIt(2);
   EXPECT_EQ(SystemBrowser::clipboard(), SystemBrowser::StoreWebPage("com.maker.game"));
   EXPECT_THAT(bridge.toasts(), ElementsAre(WebBridge::kShareToast, WebBridge::kShareToast));
