@@ -2,7 +2,9 @@
 
 #include "ads/AdController.h"
 #include "ads/AdManager.h"
+#include "ads/AdsCheckSamplePage.h"
 #include "ads/AdsDisplayCheck.h"
+#include "ads/XMLReader.h"
 
 namespace ds {
 
@@ -10,6 +12,8 @@ void RegisterAdsTypes() {
   TypeRegistry::Register<AdManager>();
   TypeRegistry::Register<AdController>();
   TypeRegistry::Register<AdsDisplayCheck>();
+  TypeRegistry::Register<AdsCheckSamplePage>();
+  TypeRegistry::Register<XMLReader>();
 }
 
 }  // namespace ds

@@ -26,6 +26,10 @@ int RunCommandLine(int argc, char** argv) {
   app.add_option("--assets", assets,
                  "the folder of designer data (default: $DINOSTOMP_ASSETS, else assets beside the binary, in an "
                  "installed copy or in the source tree)");
+  std::string configUrl;
+  app.add_option("--config-url", configUrl,
+                 "base address of the remote configuration files (default: $DINOSTOMP_CONFIG_URL, else none: the game "
+                 "plays as it does offline)");
   CLI::Option* seedOption = app.add_option("--seed", seed, "seed of the random generator, to repeat a run exactly");
   app.add_flag("-v,--verbose", verbose, "echo every log line to stderr");
 
@@ -52,6 +56,8 @@ int RunCommandLine(int argc, char** argv) {
   settings.script.prefsPath = prefsPath;
   settings.assets = assets;
   if (seedOption->count() > 0) settings.seed = seed;
+  if (const char* env = std::getenv("DINOSTOMP_CONFIG_URL"); configUrl.empty() && env) configUrl = env;
+  settings.configUrl = configUrl;
 
   if (*script) {
     settings.script.narrate = narrate;
@@ -65,6 +71,7 @@ int RunCommandLine(int argc, char** argv) {
     if (const char* env = std::getenv("DINOSTOMP_PREFS"); options.prefsPath.empty() && env) options.prefsPath = env;
     options.seed = settings.seed;
     options.assets = assets;
+    options.configUrl = configUrl;
     return RunPlay(options, std::cout);
   }
   return 2;

@@ -389,7 +389,8 @@ int PlaySession::Run(int level) {
 int RunPlay(const PlayOptions& options, std::ostream& out) {
   int status = 2;
   {
-    Game game({.assets = options.assets, .prefsPath = options.prefsPath, .seed = options.seed});
+    Game game({.assets = options.assets, .prefsPath = options.prefsPath, .seed = options.seed,
+               .configUrl = options.configUrl});
     if (!game.ok()) {
       out << "dinostomp play: " << game.error() << '\n';
       return 2;

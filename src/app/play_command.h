@@ -15,6 +15,8 @@ struct PlayOptions {
   std::optional<std::uint64_t> seed;
   /// The asset folder (--assets); empty finds it.
   std::string assets;
+  /// The remote configuration's base address (--config-url); empty: none.
+  std::string configUrl;
 };
 
 /// Launches the level as the menu does (through the loading scene), continues past the preview

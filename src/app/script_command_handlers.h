@@ -68,6 +68,16 @@ void CmdExpectValue(ScriptRunner&, CommandArgs);
 void CmdExpectNear(ScriptRunner&, CommandArgs);
 void CmdExpectMoved(ScriptRunner&, CommandArgs);
 
+// --- commands_ads.cpp: the configuration server, the ad networks, toasts and links ------------
+void CmdRemote(ScriptRunner&, CommandArgs);
+void CmdAd(ScriptRunner&, CommandArgs);
+void CmdAdWatch(ScriptRunner&, CommandArgs);
+void CmdAdSkip(ScriptRunner&, CommandArgs);
+void CmdAdClose(ScriptRunner&, CommandArgs);
+void CmdExpectToast(ScriptRunner&, CommandArgs);
+void CmdExpectOpened(ScriptRunner&, CommandArgs);
+void CmdExpectNoOpened(ScriptRunner&, CommandArgs);
+
 /// The world position `mark` and `expect moved` measure: of an object, a component's object, or a
 /// position value.
 Vector3 MarkedPosition(const ScriptRunner& r, const std::string& path);

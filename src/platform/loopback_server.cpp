@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <map>
 #include <mutex>
+#include <set>
 #include <thread>
 
 namespace ds {
@@ -65,7 +66,9 @@ struct LoopbackServer::Impl {
   std::map<std::string, int> requests;
   bool clockPublished = false;
   double now = 0;
-  std::size_t parked = 0;
+  // Due times of the requests waiting on the published clock; one whose time has come counts as
+  // on its way from the moment the clock passes it, before its thread has even woken.
+  std::multiset<double> waiting;
   bool stopping = false;
 
   void Serve(const httplib::Request& req, httplib::Response& res) {
@@ -77,9 +80,9 @@ struct LoopbackServer::Impl {
       if (answer.delaySeconds > 0) {
         if (clockPublished) {
           const double due = now + answer.delaySeconds;
-          ++parked;
+          const auto mine = waiting.insert(due);
           wake.wait(lock, [&] { return stopping || now + 1e-9 >= due; });
-          --parked;
+          waiting.erase(mine);
         } else {
           wake.wait_for(lock, std::chrono::duration<double>(answer.delaySeconds), [&] { return stopping; });
         }
@@ -120,7 +123,12 @@ struct LoopbackServer::Impl {
 LoopbackServer::LoopbackServer() : impl_(std::make_unique<Impl>()) {
   impl_->server.Get(".*", [impl = impl_.get()](const httplib::Request& req, httplib::Response& res) { impl->Serve(req, res); });
   impl_->port = impl_->server.bind_to_any_port("127.0.0.1");
-  if (impl_->port > 0) impl_->thread = std::thread([impl = impl_.get()] { impl->server.listen_after_bind(); });
+  if (impl_->port <= 0) return;
+  impl_->thread = std::thread([impl = impl_.get()] { impl->server.listen_after_bind(); });
+  // A stop that came before the listening loop began would be missed, and the loop would run on.
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (!impl_->server.is_running() && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 LoopbackServer::~LoopbackServer() { Stop(); }
@@ -152,7 +160,8 @@ void LoopbackServer::SetTime(double seconds) {
 
 std::size_t LoopbackServer::Parked() const {
   std::lock_guard lock(impl_->mutex);
-  return impl_->parked;
+  if (impl_->stopping) return 0;
+  return static_cast<std::size_t>(std::distance(impl_->waiting.upper_bound(impl_->now + 1e-9), impl_->waiting.end()));
 }
 
 int LoopbackServer::Requests(const std::string& path) const {

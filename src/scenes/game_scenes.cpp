@@ -9,6 +9,7 @@
 #include "platform/pointer_relay.h"
 #include "platform/reflect.h"
 #include "platform/ui.h"
+#include "scenes/ads_test_scenes.h"
 #include "scenes/gameplay_scene.h"
 #include "scenes/level_page_hooks.h"
 
@@ -18,6 +19,8 @@ namespace ds {
 constexpr int kStartupScene = 0;
 constexpr int kLoadingScene = 2;
 constexpr int kGamePlayScene = 3;
+// The ads test scenes sit apart from the game's flow.
+constexpr int kAdsCheckScene = 24;
 
 void RegisterGameTypes() {
   // The engine's widget types register themselves when the first one is built; registering them
@@ -41,6 +44,7 @@ void RegisterGameScenes(Engine& engine) {
   engine.RegisterScene("Startup", kStartupScene, [](Engine&) { Debug::Log("start-up scene loaded"); });
   engine.RegisterScene("Loading", kLoadingScene, BuildLoadingScene);
   engine.RegisterScene("GamePlay", kGamePlayScene, BuildGamePlayScene);
+  engine.RegisterScene("AdsCheckPage", kAdsCheckScene, BuildAdsCheckScene);
 }
 
 }  // namespace ds
