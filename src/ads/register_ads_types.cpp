@@ -4,6 +4,7 @@
 #include "ads/AdManager.h"
 #include "ads/AdsCheckSamplePage.h"
 #include "ads/AdsDisplayCheck.h"
+#include "ads/WebViewController.h"
 #include "ads/XMLReader.h"
 
 namespace ds {
@@ -14,6 +15,7 @@ void RegisterAdsTypes() {
   TypeRegistry::Register<AdsDisplayCheck>();
   TypeRegistry::Register<AdsCheckSamplePage>();
   TypeRegistry::Register<XMLReader>();
+  TypeRegistry::Register<WebViewController>();
 }
 
 }  // namespace ds
