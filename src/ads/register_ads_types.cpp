@@ -4,6 +4,8 @@
 #include "ads/AdManager.h"
 #include "ads/AdsCheckSamplePage.h"
 #include "ads/AdsDisplayCheck.h"
+#include "ads/CallbacksController.h"
+#include "ads/CoinsAddedPopUp.h"
 #include "ads/WebViewController.h"
 #include "ads/XMLReader.h"
 
@@ -11,6 +13,8 @@ namespace ds {
 
 void RegisterAdsTypes() {
   TypeRegistry::Register<AdManager>();
+  TypeRegistry::Register<CallbacksController>();
+  TypeRegistry::Register<CoinsAddedPopUp>();
   TypeRegistry::Register<AdController>();
   TypeRegistry::Register<AdsDisplayCheck>();
   TypeRegistry::Register<AdsCheckSamplePage>();

@@ -44,6 +44,10 @@ int RunCommandLine(int argc, char** argv) {
       "play", "play a city level headless: a bot walks the dinosaur into what the targets need, narrated as it goes "
               "(exit 0 completed, 1 time ran out, 2 the level did not start)");
   play->add_option("--level", level, "the city level to play (1 to 20, default 1)")->check(CLI::Range(1, 20));
+  bool fromMenu = false;
+  play->add_flag("--from-menu", fromMenu,
+                 "start as a launch does and tap through the menu to the level (welcome gift, dinosaur page, level "
+                 "selection) before the bot plays; a locked level plays the highest unlocked one, as the menu does");
 
   try {
     app.parse(argc, argv);
@@ -66,6 +70,7 @@ int RunCommandLine(int argc, char** argv) {
   if (*play) {
     PlayOptions options;
     options.level = level;
+    options.fromMenu = fromMenu;
     // Saved progress only when one is named; otherwise the bot plays on fresh progress.
     options.prefsPath = prefsPath;
     if (const char* env = std::getenv("DINOSTOMP_PREFS"); options.prefsPath.empty() && env) options.prefsPath = env;

@@ -15,9 +15,11 @@
 #include "level/DinoController.h"
 #include "level/GameTimerHandler.h"
 #include "level/PlayArea.h"
+#include "menu/LevelSelectionPage.h"
 #include "menu/Levelcompletepage.h"
 #include "menu/Loading_RS.h"
 #include "menu/MenuScript.h"
+#include "menu/UpgardePage.h"
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/physics.h"
@@ -39,6 +41,11 @@ constexpr float kPageSettle = 2.2f;
 constexpr float kResultWait = 3;
 // The game's own countdown ends the level; this only guards against a level that never ends.
 constexpr float kOvertime = 90;
+// The menu's waits: a pop-up springing in, the buttons' lock after a press, and the launch's wait
+// for the menu (8 s without the advert picture) with room to spare.
+constexpr float kPopUpSettle = 0.5f;
+constexpr float kButtonLock = 0.8f;
+constexpr float kMenuWaitLimit = 12;
 
 // Steering: the stick turns at full deflection from this heading error on; beyond the slow-turn
 // error the bot walks instead of running, which turns in a much tighter circle.
@@ -101,7 +108,7 @@ class PlaySession {
  public:
   PlaySession(Engine& engine, std::ostream& out) : engine_(engine), input_(InputSystem::Ensure(engine)), out_(out) {}
 
-  int Run(int level);
+  int Run(int level, bool fromMenu);
 
  private:
   void Frame() { engine_.Frame(kFrame); }
@@ -114,6 +121,10 @@ class PlaySession {
   void Say(const std::string& line) { out_ << line << '\n'; }
 
   bool OpenLevel();
+  bool OpenLevelFromMenu(int level);
+  bool WaitForScene(const std::string& name, float seconds);
+  void ChooseDinosaur();
+  void ChooseLevel(int level);
   void StartPlay();
   void PrintTargets(int level);
   bool Steer();
@@ -165,6 +176,69 @@ bool PlaySession::OpenLevel() {
   Frame();  // the level's components start
   return engine_.activeScene().name == MenuScript::MainGameScene && PlayerDinosaur() && DinoCollider::myScript &&
          CityTaskScript::myScript && PlayArea::mYScript;
+}
+
+bool PlaySession::WaitForScene(const std::string& name, float seconds) {
+  for (int i = 0; i < static_cast<int>(std::ceil(seconds / kFrame)) && engine_.activeScene().name != name; ++i)
+    Frame();
+  return engine_.activeScene().name == name;
+}
+
+// The player's way in: a launch, the welcome gift on the first one, the menu, the dinosaur page
+// and the level selection, each control tapped through the event path a finger takes.
+bool PlaySession::OpenLevelFromMenu(int level) {
+  engine_.LoadScene(0);
+  engine_.ApplyPendingLoad();
+  Frame();  // the scheduler starts
+  if (Shown("WelcomeGiftPage")) {
+    Wait(kPopUpSettle);
+    const int before = PlayerPrefs::GetInt(MyGameprefs::Coinns);
+    if (!Tap("ClaimBtn")) return false;
+    Say("first launch: the welcome gift claimed, " + std::to_string(PlayerPrefs::GetInt(MyGameprefs::Coinns) - before) +
+        " coins");
+  }
+  const double launched = engine_.time();
+  if (!WaitForScene(Loading_RS::kMenuScene, kMenuWaitLimit)) return false;
+  const double opened = engine_.time() - launched;
+  Wait(kPageSettle);  // the menu seeds the progress as it starts
+  Say("the menu opens after " + Fixed(opened, 1) + " s (" + std::to_string(PlayerPrefs::GetInt(MyGameprefs::Coinns)) +
+      " coins, levels 1 to " + std::to_string(PlayerPrefs::GetInt(MyGameprefs::UnLckLevels1)) + " unlocked)");
+  if (!Tap("MenuPlay")) return false;
+  Wait(kPageSettle);
+  ChooseDinosaur();
+  if (!Tap("DinoPlay")) return false;
+  Wait(kPageSettle);
+  ChooseLevel(level);
+  if (!Tap("LevelPlay")) return false;
+  if (!WaitForScene(MenuScript::MainGameScene, kLoadFrameLimit * kFrame)) return false;
+  Frame();  // the level's components start
+  return PlayerDinosaur() && DinoCollider::myScript && CityTaskScript::myScript && PlayArea::mYScript;
+}
+
+// The saved dinosaur when the player owns it, else the first one; the page opens on dinosaur 0.
+void PlaySession::ChooseDinosaur() {
+  const int saved = PlayerPrefs::GetInt(MyGameprefs::SelectedDino);
+  const int wanted = saved > 0 && saved < UpgardePage::kDinosaurCount && IsDinoOwned(saved) ? saved : 0;
+  for (int i = 0; i < wanted; ++i) {
+    Tap("NextDino");
+    Wait(kButtonLock);
+  }
+  const UpgardePage* page = UpgardePage::mee;
+  const std::string name = page && page->DinoName_txt ? page->DinoName_txt->text : std::string("?");
+  Say("dinosaur page: " + name + " selected");
+}
+
+// The level selection opens on the highest unlocked level; the bot steps to the one asked for,
+// or, as a player would when it is still locked (its play button does not take taps), to the
+// highest unlocked one.
+void PlaySession::ChooseLevel(int level) {
+  const int unlocked = PlayerPrefs::GetInt(MyGameprefs::UnLckLevels1);
+  const int target = std::min(level, unlocked);
+  if (target < level)
+    Say("level " + std::to_string(level) + " is still locked; playing level " + std::to_string(target));
+  while (LevelSelectionPage::CurrentLevel > target && Tap("prevLevel")) Wait(kButtonLock);
+  while (LevelSelectionPage::CurrentLevel < target && Tap("NextLevel")) Wait(kButtonLock);
+  Say("level selection: level " + std::to_string(LevelSelectionPage::CurrentLevel));
 }
 
 void PlaySession::PrintTargets(int level) {
@@ -351,12 +425,12 @@ int PlaySession::Finish() {
   return 1;
 }
 
-int PlaySession::Run(int level) {
-  if (!OpenLevel()) {
-    Say("play: the level scene did not open");
+int PlaySession::Run(int level, bool fromMenu) {
+  if (!(fromMenu ? OpenLevelFromMenu(level) : OpenLevel())) {
+    Say(fromMenu ? "play: the menu did not lead to the level" : "play: the level scene did not open");
     return 2;
   }
-  PrintTargets(level);
+  PrintTargets(CityTaskScript::myScript->CurrentLevel);
   StartPlay();
   SnapshotCity();
 
@@ -397,13 +471,20 @@ int RunPlay(const PlayOptions& options, std::ostream& out) {
     }
     Engine& engine = game.engine();
     PrefsStore* prefs = game.prefs().get();
+    const std::string progress =
+        options.prefsPath.empty() ? std::string("fresh progress") : "the progress in " + prefs->Path();
+
+    if (options.fromMenu) {
+      out << "Dinostomp: level " << options.level << " from the menu, on " << progress << "\n";
+      PlaySession session(engine, out);
+      return session.Run(options.level, true);
+    }
 
     // What the menu does on its first start and when it launches a level.
     SeedOnMenuCreated();
     SeedOnMenuStarted();
     const int unlocked = PlayerPrefs::GetInt(MyGameprefs::UnLckLevels1);
-    out << "Dinostomp: level " << options.level << " on "
-        << (options.prefsPath.empty() ? std::string("fresh progress") : "the progress in " + prefs->Path()) << " ("
+    out << "Dinostomp: level " << options.level << " on " << progress << " ("
         << PlayerPrefs::GetInt(MyGameprefs::Coinns) << " coins, levels 1 to " << unlocked << " unlocked)\n";
     if (options.level > unlocked) out << "  level " << options.level << " is still locked there; playing it anyway\n";
     PlayerPrefs::SetInt(MyGameprefs::GameTheme, 1);
@@ -413,7 +494,7 @@ int RunPlay(const PlayOptions& options, std::ostream& out) {
       MenuScript::TaskTextt = data->MissionData;
 
     PlaySession session(engine, out);
-    status = session.Run(options.level);
+    status = session.Run(options.level, false);
   }
   return status;
 }

@@ -12,11 +12,14 @@
 #include "scenes/ads_test_scenes.h"
 #include "scenes/gameplay_scene.h"
 #include "scenes/level_page_hooks.h"
+#include "scenes/menu_scene.h"
+#include "scenes/startup_scene.h"
 
 namespace ds {
 
-// Build positions: 0 is where a launch starts; 1 is kept for the menu scene.
+// Build positions: 0 is where a launch starts; the scheduler opens the menu by its position, 1.
 constexpr int kStartupScene = 0;
+constexpr int kMenuScene = 1;
 constexpr int kLoadingScene = 2;
 constexpr int kGamePlayScene = 3;
 // The ads test scenes sit apart from the game's flow.
@@ -41,7 +44,9 @@ void RegisterGameTypes() {
 
 void RegisterGameScenes(Engine& engine) {
   WireLevelPages();
-  engine.RegisterScene("Startup", kStartupScene, [](Engine&) { Debug::Log("start-up scene loaded"); });
+  WireStartupPages();
+  engine.RegisterScene("Startup", kStartupScene, BuildStartupScene);
+  engine.RegisterScene("Menu", kMenuScene, BuildMenuScene);
   engine.RegisterScene("Loading", kLoadingScene, BuildLoadingScene);
   engine.RegisterScene("GamePlay", kGamePlayScene, BuildGamePlayScene);
   engine.RegisterScene("AdsCheckPage", kAdsCheckScene, BuildAdsCheckScene);

@@ -40,6 +40,7 @@
 #include "platform/player_prefs.h"
 #include "platform/ui.h"
 #include "scenes/city_layout.h"
+#include "scenes/scene_pages.h"
 #include "state/MyGameprefs.h"
 
 namespace ds {
@@ -131,12 +132,6 @@ constexpr int kBoardRows = 4;
 constexpr int kPreviewRows = 4;
 constexpr int kTreeSounds = 3;
 
-std::string Numbered(std::string_view stem, int n) {
-  std::string name(stem);
-  name += std::to_string(n);
-  return name;
-}
-
 std::vector<PageNeed> SoundNeeds() {
   std::vector<PageNeed> needs;
   for (const char* name : {"Sound_LevelComp", "Sound_LevelComp2", "Sound_LevelFail", "Sound_LevelFail2", "Sound_Hits",
@@ -166,12 +161,6 @@ struct LevelPages {
   PageFile sounds, hud, canvas, preview, controls, pause, map, timeUp, complete, fail, help;
 };
 
-bool ReadPage(PageFile& out, std::string_view asset, std::vector<PageNeed> needs, std::string& error) {
-  std::optional<PageFile> file = PageFile::Read(asset, std::move(needs), error);
-  if (file) out = std::move(*file);
-  return file.has_value();
-}
-
 std::optional<LevelPages> ReadLevelPages(std::string& error) {
   LevelPages p;
   const bool read = ReadPage(p.sounds, "sounds/level.json", SoundNeeds(), error) &&
@@ -198,21 +187,6 @@ std::optional<LevelPages> ReadLevelPages(std::string& error) {
                     ReadPage(p.help, "pages/help_panel.json", {}, error);
   if (!read) return std::nullopt;
   return p;
-}
-
-void WireEntry(PageEntryAnimation& page, const Page& built) {
-  page.movefrom_obj = built.Entry(EntryMotion::movefrom);
-  page.fromLeft_obj = built.Entry(EntryMotion::fromLeft);
-  page.scalefrom_obj = built.Entry(EntryMotion::scalefrom);
-  page.fromRight_obj = built.Entry(EntryMotion::fromRight);
-  page.fromDown_obj = built.Entry(EntryMotion::fromDown);
-}
-
-// --- small builders ----------------------------------------------------------------------------
-
-GameObject* Hidden(GameObject* o) {
-  o->SetActive(false);
-  return o;
 }
 
 // --- what the builders hand each other -----------------------------------------------------
