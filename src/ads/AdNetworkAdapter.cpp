@@ -181,11 +181,16 @@ void AdNetworkAdapter::Report(bool rewarded) {
     Debug::Log("AdManager missing: VideoWatchedSuccessfully skipped");
 }
 
-void AdNetworkAdapter::NothingToShow() {
-  if (AdManager::instance) AdManager::instance->RewardSuccessEvent = nullptr;
-}
+// The request ends "not rewarded", so its receiver is answered and dropped rather than left
+// waiting for a video that will not come.
+void AdNetworkAdapter::NothingToShow() { Report(false); }
 
-void AdNetworkAdapter::Toast(const std::string& message) { WebBridge::Ensure(engine()).ShowToastMessage(message); }
+void AdNetworkAdapter::Toast(const std::string& message) {
+  if (AdManager::instance)
+    AdManager::instance->ShowToast(message);
+  else
+    WebBridge::Ensure(engine()).ShowToastMessage(message);
+}
 
 // --- loading ahead -----------------------------------------------------------------------------
 

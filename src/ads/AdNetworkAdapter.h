@@ -8,8 +8,9 @@
 // - Every rewarded video this adapter started ends in exactly one outcome: rewarded or not. A
 //   reward event that comes twice counts once; one that comes after the close (a library breaking
 //   its order) still pays, if it comes within kLateRewardSeconds of real time, after which the
-//   close reports "not rewarded". A show that fails ends the video "not rewarded" and clears the
-//   in-flight flag, so later videos can show.
+//   close reports "not rewarded". A show that fails, and a request that finds no network to fall
+//   back to after the engine vendor's video failed, end "not rewarded" and clear the in-flight
+//   flag, so the receiver is not left waiting and later videos can show.
 // - The libraries' events go to every adapter registered with them; an adapter acts only on
 //   shows it started itself, so the adapter and the twin side by side never report one video
 //   twice.
@@ -95,7 +96,7 @@ class AdNetworkAdapter : public Component {
   virtual void OrviaVideoFailed() = 0;
   /// A rewarded video ended (AdManager.VideoWatchedSuccessfully).
   void Report(bool rewarded);
-  /// No video could be shown for the request in hand: its receiver is dropped.
+  /// No video could be shown for the request in hand: it ends "not rewarded".
   void NothingToShow();
   void Toast(const std::string& message);
   AdStandIns& ads() const;

@@ -7,11 +7,8 @@
 // ranges when read (kMaxCoinsPerGrant, kMaxPageAdDelay, kMaxAdGap), so a mistyped file cannot
 // pay a fortune or hold the ads back for a day.
 #include <array>
-#include <memory>
 #include <string>
 #include <vector>
-
-#include "platform/picture.h"
 
 namespace ds {
 
@@ -54,10 +51,11 @@ struct AdSettings {
   std::string MgLink;
   std::string ExitLink;
 
-  // --- downloaded with them -----------------------------------------------------------------
-  std::shared_ptr<const Picture> menuAdImg;
-  /// One slot per more-games image link, empty until its picture arrives.
-  std::vector<std::shared_ptr<const Picture>> MgImgList;
+  // --- downloaded with them (pictures, by the sprite names the picture store gave them) -------
+  /// The menu advert picture; empty until it arrives.
+  std::string menuAdImg;
+  /// One slot per more-games image link, empty until its picture arrives (or when it was none).
+  std::vector<std::string> MgImgList;
 
   /// Whether page slot `slot` (0..5) holds its marker.
   bool SlotOn(int slot) const { return slot >= 0 && slot < 6 && AdInPages[static_cast<std::size_t>(slot)] == slot + 1; }

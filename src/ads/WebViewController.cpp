@@ -1,6 +1,7 @@
 #include "ads/WebViewController.h"
 
 #include "platform/app_settings.h"
+#include "platform/application.h"
 #include "platform/log.h"
 #include "platform/system_browser.h"
 #include "platform/web_bridge.h"
@@ -73,7 +74,7 @@ void WebViewController::OpenLink(std::string str) {
 
 void WebViewController::ExitApp(std::string str) {
   Debug::Log("---------- ExitApp " + str);
-  // Quitting comes with the application's own quit once the menus' exit handling is in.
+  Application::Quit();
 }
 
 void WebViewController::orviahideWebView(std::string str) {

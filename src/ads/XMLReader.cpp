@@ -1,26 +1,39 @@
 #include "ads/XMLReader.h"
 
+#include "ads/AdManager.h"
+#include "ads/LCMoreGames.h"
+#include "ads/MenuAdPage.h"
+#include "ads/WebViewController.h"
 #include "ads/XmlConfig.h"
 #include "platform/app_settings.h"
 #include "platform/downloader.h"
 #include "platform/log.h"
 #include "platform/network.h"
+#include "platform/picture.h"
 #include "platform/player_prefs.h"
 
 namespace ds {
 namespace {
 
-void Call(const std::function<void()>& hook) {
-  if (hook) hook();
+void StartPush() {
+  if (XMLReaderHooks::startPush)
+    XMLReaderHooks::startPush();
+  else
+    Debug::Log("NotificationController missing: initOneSignalLocally skipped");
 }
 
-// The picture of a finished download, or none (a failed download or decode is no picture).
-std::shared_ptr<const Picture> PictureOf(const Download& d, std::string& error) {
+void PushIds(const std::string& app, const std::string& project) {
+  if (XMLReaderHooks::pushIds) XMLReaderHooks::pushIds(app, project);
+}
+
+// The sprite name of a finished download's picture, or empty: a failed download or decode is no
+// picture.
+std::string PictureOf(Engine& engine, const Download& d, std::string& error) {
   if (!d.ok()) {
     error = d.error();
-    return nullptr;
+    return {};
   }
-  return DecodePicture(d.bytes(), error);
+  return PictureStore::Ensure(engine).Add(DecodePicture(d.bytes(), error));
 }
 
 }  // namespace
@@ -33,7 +46,7 @@ void XMLReader::Start() {
 }
 
 bool XMLReader::NetworkAvailable() const {
-  return XMLReaderHooks::networkAvailable ? XMLReaderHooks::networkAvailable() : Network::IsReachable();
+  return AdManager::instance ? AdManager::instance->isWifi_OR_Data_Availble() : Network::IsReachable();
 }
 
 Routine XMLReader::LoadAllCommonXML() {
@@ -63,11 +76,13 @@ void XMLReader::ReadAllCommonXmlData() {
   if (!Settings) return;
   AdSettings& s = *Settings;
   CommonXmlSteps steps;
-  steps.rotationsRead = [] { Call(XMLReaderHooks::rotationsRead); };
-  steps.delaysRead = [] { Call(XMLReaderHooks::delaysRead); };
-  steps.pushIds = [](const std::string& app, const std::string& project) {
-    if (XMLReaderHooks::pushIds) XMLReaderHooks::pushIds(app, project);
+  steps.rotationsRead = [] {
+    if (AdManager* ads = AdManager::instance) ads->SetInitialAdIndex();
   };
+  steps.delaysRead = [&s] {
+    if (AdManager* ads = AdManager::instance) ads->LastAdShownTime = static_cast<float>(-s.AdDelay);
+  };
+  steps.pushIds = PushIds;
   steps.moreGamesRead = [this, &s] {
     MoreGamesNode = MainNode.Child("moregames");
     StartCoroutine(DownloadImg(s.MgImgLinkList[0], 0));
@@ -92,7 +107,7 @@ Routine XMLReader::LoadMenuAdXML() {
   std::optional<XmlDocument> doc = XmlDocument::Parse(download->bytes(), error);
   if (!doc) {
     Debug::LogError("----------------Error loading :\n" + error);
-    Call(XMLReaderHooks::startPush);
+    StartPush();
     co_return;
   }
   menuAd_ = std::move(doc);
@@ -104,33 +119,31 @@ void XMLReader::ReadMenuAdXmlData() {
   if (!Settings) return;
   MenuAdXmlSteps steps;
   steps.elementChosen = [](bool found) { Debug::Log(found ? "---------- found" : "not found"); };
-  steps.pushIds = [](const std::string& app, const std::string& project) {
-    if (XMLReaderHooks::pushIds) XMLReaderHooks::pushIds(app, project);
-  };
+  steps.pushIds = PushIds;
   const XmlReadResult result = ReadMenuAdXml(MainMenuAdNode, AppSettings::identifier(), *Settings, steps);
   if (!result.complete) {
     Debug::LogError("category configuration read only up to " + result.stoppedAt);
     return;
   }
-  Call(XMLReaderHooks::linksRead);
+  if (WebViewController* web = WebViewController::instance) web->LoadDummyUrls();
   if (!Settings->MenuAdImgLink.empty()) StartCoroutine(LoadMenuAd());
-  Call(XMLReaderHooks::startPush);
+  StartPush();
 }
 
 Routine XMLReader::LoadMenuAd() {
   auto download = WebRequest::Get(Settings->MenuAdImgLink);
   co_await WaitFor(download);
   std::string error;
-  std::shared_ptr<const Picture> picture = PictureOf(*download, error);
-  if (!picture) {
+  std::string picture = PictureOf(engine(), *download, error);
+  if (picture.empty()) {
     Debug::Log("menuAd not loaded=" + error);
     co_return;
   }
   Settings->menuAdImg = std::move(picture);
-  Call(XMLReaderHooks::menuAdPictureArrived);
+  if (MenuAdPage* page = MenuAdPage::instance) page->SetMenuAdTexture();
   const bool giftShowing = XMLReaderHooks::welcomeGiftShowing && XMLReaderHooks::welcomeGiftShowing();
-  if (!giftShowing && PlayerPrefs::GetString("IsGotWelcomeGift", "false") == "true" && XMLReaderHooks::openMenuScene)
-    XMLReaderHooks::openMenuScene(0, true);
+  if (!giftShowing && PlayerPrefs::GetString("IsGotWelcomeGift", "false") == "true")
+    if (AdManager* ads = AdManager::instance) ads->OpenMenuScene(0, true);
 }
 
 int XMLReader::IsFoundMGLink(int Index) const {
@@ -139,7 +152,7 @@ int XMLReader::IsFoundMGLink(int Index) const {
   if (Index < 0 || static_cast<std::size_t>(Index) >= s.MgImgLinkList.size()) return -1;
   for (std::size_t i = 0; i < s.MgImgLinkList.size() && i < s.MgImgList.size(); ++i)
     if (static_cast<int>(i) != Index && s.MgImgLinkList[i] == s.MgImgLinkList[static_cast<std::size_t>(Index)] &&
-        s.MgImgList[i])
+        !s.MgImgList[i].empty())
       return static_cast<int>(i);
   return -1;
 }
@@ -155,15 +168,15 @@ Routine XMLReader::DownloadImg(std::string url, int Index) {
     auto download = WebRequest::Get(url);
     co_await WaitFor(download);
     std::string error;
-    std::shared_ptr<const Picture> picture = PictureOf(*download, error);
-    if (!picture) Debug::Log("more games picture " + std::to_string(Index + 1) + " not loaded=" + error);
+    std::string picture = PictureOf(engine(), *download, error);
+    if (picture.empty()) Debug::Log("more games picture " + std::to_string(Index + 1) + " not loaded=" + error);
     if (slot < s.MgImgList.size()) s.MgImgList[slot] = std::move(picture);
   }
   if (static_cast<std::size_t>(NextMGIndex) < s.MgLinkToList.size())
     StartCoroutine(DownloadImg(s.MgImgLinkList[static_cast<std::size_t>(NextMGIndex)], NextMGIndex));
-  const bool built = XMLReaderHooks::moreGamesStripBuilt && XMLReaderHooks::moreGamesStripBuilt();
-  if (!built && static_cast<std::size_t>(NextMGIndex) >= s.MgImgList.size() && XMLReaderHooks::buildMoreGamesStrip)
-    XMLReaderHooks::buildMoreGamesStrip(static_cast<int>(s.MgImgList.size()));
+  if (LCMoreGames* strip = LCMoreGames::instance)
+    if (!strip->IsCreatedMGList && static_cast<std::size_t>(NextMGIndex) >= s.MgImgList.size())
+      strip->CreateMGList(static_cast<int>(s.MgImgList.size()));
 }
 
 void XMLReader::Reflect(TypeBuilder<XMLReader>& t) {

@@ -11,9 +11,10 @@
 // - A download error or text that is not XML applies nothing (the category file still starts the
 //   push client after a parse failure, not after a download error).
 // - A picture that fails to download or decode is no picture.
-// - What reading the files sets in motion elsewhere (the rotations and the gap starting over, the
-//   menu opening early, the pages that show the pictures, the push client) goes through
-//   XMLReaderHooks, which the scheduler and the scene set-up fill in; an empty hook does nothing.
+// - What reading the files sets in motion elsewhere: in the scheduler (the rotations and the gap
+//   starting over, the menu opening early), the pages that show the pictures and the web-view
+//   bridge, each reached through its current instance when there is one; and, through
+//   XMLReaderHooks, the push client and the welcome gift, which live above this folder.
 #include <functional>
 #include <optional>
 #include <string>
@@ -27,24 +28,12 @@
 namespace ds {
 
 struct XMLReaderHooks {
-  /// The scheduler's network test (true when unset: the platform's reachability decides).
-  static inline std::function<bool()> networkAvailable;
-  /// The common file's rotations were read: both restart from their first non-empty slot.
-  static inline std::function<void()> rotationsRead;
-  /// Its delays were read: the next interstitial may show at once.
-  static inline std::function<void()> delaysRead;
+  /// The push client's identifiers (NotificationController.OneSignalAppID, GoogleProjectID).
   static inline std::function<void(const std::string& appId, const std::string& projectId)> pushIds;
   /// The push client may start (after the category file was read, or failed to parse).
   static inline std::function<void()> startPush;
-  /// The links for the platform's web views were read.
-  static inline std::function<void()> linksRead;
-  /// The menu advert picture arrived.
-  static inline std::function<void()> menuAdPictureArrived;
-  /// Opens the menu scene now (waitTime 0, from the configuration).
-  static inline std::function<void(float waitTime, bool fromXml)> openMenuScene;
+  /// Whether the welcome-gift pop-up is showing (then a picture arriving does not open the menu).
   static inline std::function<bool()> welcomeGiftShowing;
-  static inline std::function<bool()> moreGamesStripBuilt;
-  static inline std::function<void(int count)> buildMoreGamesStrip;
 };
 
 class XMLReader final : public Component {

@@ -134,7 +134,7 @@ void ApplyCommon(const XmlElement& root, AdSettings& s, const CommonXmlSteps& st
     s.MgLinkToList.clear();
     for (std::size_t n = 1; n <= s.MgImgLinkList.size(); ++n)
       if (auto link = more.Attribute("mgLinkto" + std::to_string(n))) s.MgLinkToList.emplace_back(*link);
-    s.MgImgList.assign(s.MgImgLinkList.size(), nullptr);
+    s.MgImgList.assign(s.MgImgLinkList.size(), std::string());
     if (!s.MgImgLinkList.empty()) Call(steps.moreGamesRead);
   }
 }

@@ -6,8 +6,20 @@
 #include "ads/AdsDisplayCheck.h"
 #include "ads/CallbacksController.h"
 #include "ads/CoinsAddedPopUp.h"
+#include "ads/FBLikeHandler.h"
+#include "ads/FBShareHandler.h"
+#include "ads/FacebookController.h"
+#include "ads/InstagramFollowHandler.h"
+#include "ads/LCMoreGames.h"
+#include "ads/MenuAdPage.h"
+#include "ads/RateBtnHandler.h"
+#include "ads/RatePage.h"
+#include "ads/SharePage.h"
+#include "ads/SocialBtnsController.h"
+#include "ads/TwitterFollowHandler.h"
 #include "ads/WebViewController.h"
 #include "ads/XMLReader.h"
+#include "ads/YoutubeSubscribeHandler.h"
 
 namespace ds {
 
@@ -20,6 +32,18 @@ void RegisterAdsTypes() {
   TypeRegistry::Register<AdsCheckSamplePage>();
   TypeRegistry::Register<XMLReader>();
   TypeRegistry::Register<WebViewController>();
+  TypeRegistry::Register<MenuAdPage>();
+  TypeRegistry::Register<LCMoreGames>();
+  TypeRegistry::Register<RatePage>();
+  TypeRegistry::Register<SharePage>();
+  TypeRegistry::Register<SocialBtnsController>();
+  TypeRegistry::Register<RateBtnHandler>();
+  TypeRegistry::Register<FBLikeHandler>();
+  TypeRegistry::Register<FBShareHandler>();
+  TypeRegistry::Register<YoutubeSubscribeHandler>();
+  TypeRegistry::Register<TwitterFollowHandler>();
+  TypeRegistry::Register<InstagramFollowHandler>();
+  TypeRegistry::Register<FacebookController>();
 }
 
 }  // namespace ds

@@ -6,6 +6,7 @@
 
 #include "app/field_path.h"
 #include "app/script_commands.h"
+#include "platform/ad_standin.h"
 #include "platform/app_settings.h"
 #include "platform/downloader.h"
 #include "platform/log.h"
@@ -16,6 +17,10 @@ namespace ds {
 ScriptRunner::ScriptRunner(Engine& engine, std::unique_ptr<PrefsStore>& prefs, ScriptOptions options, std::ostream& out)
     : engine_(engine), prefs_(prefs), options_(std::move(options)), out_(out) {
   if (!prefs_) UsePrefs(PrefsStore::OpenInMemory());
+  // A script's ad networks have no ads until it gives them some (`ad NETWORK fill on`), so a
+  // script that is not about ads never finds one covering the screen.
+  AdStandIns& ads = AdStandIns::Ensure(engine_);
+  for (AdNetworkId id : {AdNetworkId::AdMob, AdNetworkId::IronSource, AdNetworkId::Vendor}) ads.network(id).behaviour.fill = false;
 }
 
 InputSystem& ScriptRunner::input() const { return InputSystem::Ensure(engine_); }

@@ -3,6 +3,7 @@
 #include "platform/app_settings.h"
 #include "platform/callback_queue.h"
 #include "platform/log.h"
+#include "platform/network.h"
 #include "platform/reflect.h"
 #include "platform/system_browser.h"
 #include "platform/toast_view.h"
@@ -67,25 +68,33 @@ void WebBridge::CloseExitView() {
   exitView_ = nullptr;
 }
 
+void WebBridge::BeginFrame() {
+  if (!exitView_ || Network::IsReachable()) return;
+  CloseExitView();
+  Deliver("orviahideWebView", "");
+}
+
 void WebBridge::Send(const std::string& op, const std::string& arg) {
-  CallbackQueue::Ensure(engine_).Post([this, op, arg] {
-    GameObject* target = receiver_.empty() ? nullptr : engine_.Find(receiver_);
-    if (!target) {
-      Debug::LogError("web bridge message " + op + " lost: no object named \"" + receiver_ + "\"");
+  CallbackQueue::Ensure(engine_).Post([this, op, arg] { Deliver(op, arg); });
+}
+
+void WebBridge::Deliver(const std::string& op, const std::string& arg) {
+  GameObject* target = receiver_.empty() ? nullptr : engine_.Find(receiver_);
+  if (!target) {
+    Debug::LogError("web bridge message " + op + " lost: no object named \"" + receiver_ + "\"");
+    return;
+  }
+  for (const auto& c : target->components()) {
+    if (c->destroyed()) continue;
+    const TypeInfo* type = TypeRegistry::Find(c->TypeName());
+    const OpInfo* info = type ? type->Op(op) : nullptr;
+    if (info && info->arity == 1 && info->argKinds[0] == "text") {
+      const Value args[] = {Value(arg)};
+      info->call(c.get(), args);
       return;
     }
-    for (const auto& c : target->components()) {
-      if (c->destroyed()) continue;
-      const TypeInfo* type = TypeRegistry::Find(c->TypeName());
-      const OpInfo* info = type ? type->Op(op) : nullptr;
-      if (info && info->arity == 1 && info->argKinds[0] == "text") {
-        const Value args[] = {Value(arg)};
-        info->call(c.get(), args);
-        return;
-      }
-    }
-    Debug::LogError("web bridge message " + op + " lost: nothing on \"" + receiver_ + "\" takes it");
-  });
+  }
+  Debug::LogError("web bridge message " + op + " lost: nothing on \"" + receiver_ + "\" takes it");
 }
 
 }  // namespace ds

@@ -11,7 +11,9 @@
 //   up in the game, "orviahideWebView" is sent back at once.
 // - showExitView: an in-game page (pages/web_exit_view.json) with the link as plain text and
 //   Exit and Stay; Exit sends "ExitApp", Stay closes the page and sends "orviahideWebView".
-//   hideWebView closes it and sends nothing.
+//   hideWebView closes it and sends nothing. It is a web page: while the network is unreachable
+//   it cannot stay up, so at the start of a frame that finds it so the page closes and
+//   "orviahideWebView" reaches the game at once, before anything of that frame runs.
 // - FBShare and shareIt: the link goes to the clipboard and a toast says so.
 // - SetToastObj, LoadDummyExitView, LoadDummyMoreGamesView: only remembered.
 // A message whose object is missing, or has no component with that operation taking one text,
@@ -55,8 +57,11 @@ class WebBridge final : public EngineSystem {
   void ExitChosen();
   void StayChosen();
 
+  void BeginFrame() override;
+
  private:
   void Send(const std::string& op, const std::string& arg);
+  void Deliver(const std::string& op, const std::string& arg);
   void CloseExitView();
 
   Engine& engine_;

@@ -4,6 +4,11 @@
 // a download error, text that is not XML, a picture that is not one, too few target links).
 #include "ads/XMLReader.h"
 
+#include "ads/AdManager.h"
+#include "ads/LCMoreGames.h"
+#include "ads/MenuAdPage.h"
+#include "ads/WebViewController.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -17,7 +22,10 @@
 #include "platform/log.h"
 #include "platform/loopback_server.h"
 #include "platform/network.h"
+#include "platform/picture.h"
 #include "platform/player_prefs.h"
+#include "platform/ui.h"
+#include "platform/web_bridge.h"
 
 namespace ds {
 namespace {
@@ -40,30 +48,38 @@ class XmlReaderComponentTest : public ::testing::Test {
     PlayerPrefs::Use(prefs.get());
     Network::SetReachable(true);
     AppSettings::SetIdentifier("com.dinostomp.game");
+    AppSettings::SetConfigBaseUrl(server.baseUrl());
     LogCapture::Clear();
-    settings.AllCommonUrl = server.baseUrl() + XMLReader::kCommonPath;
-    settings.MenuAdUrl = server.baseUrl() + "/ads2018/Casual.xml";
     Serve("/ads2018/allcomman.xml", "allcomman.xml");
     Serve("/ads2018/Casual.xml", "Casual.xml");
     Serve("/menuad/ad.png", "menuad/ad.png");
     Serve("/mg/one.png", "mg/one.png");
     Serve("/mg/two.png", "mg/two.png");
-    XMLReaderHooks::rotationsRead = [this] { journal.push_back("rotations"); };
-    XMLReaderHooks::delaysRead = [this] { journal.push_back("delays"); };
     XMLReaderHooks::pushIds = [this](const std::string& a, const std::string&) { journal.push_back("push " + a.substr(0, 8)); };
     XMLReaderHooks::startPush = [this] { journal.push_back("start push"); };
-    XMLReaderHooks::linksRead = [this] { journal.push_back("links"); };
-    XMLReaderHooks::menuAdPictureArrived = [this] { journal.push_back("menu ad picture"); };
-    XMLReaderHooks::openMenuScene = [this](float, bool) { journal.push_back("open menu"); };
-    XMLReaderHooks::buildMoreGamesStrip = [this](int n) { journal.push_back("strip " + std::to_string(n)); };
+    // The launch's long-lived objects the reader reaches.
+    manager = engine.CreateObject("AdManager")->AddComponent<AdManager>();
+    advert = engine.CreateObject("MenuAdPage")->AddComponent<MenuAdPage>();
+    advert->MenuAdImg = engine.CreateObject("MenuAdImg")->AddComponent<Image>();
+    strip = engine.CreateObject("LCMoreGames")->AddComponent<LCMoreGames>();
+    for (int i = 0; i < 4; ++i) {
+      GameObject* entry = engine.CreateObject("MG" + std::to_string(i), strip->gameObject());
+      entry->AddComponent<Image>();
+      strip->MGList.push_back(entry);
+    }
+    web = engine.CreateObject("WebViewController")->AddComponent<WebViewController>();
+    web->Settings = manager;
   }
   void TearDown() override {
-    XMLReaderHooks::rotationsRead = XMLReaderHooks::delaysRead = XMLReaderHooks::startPush = nullptr;
-    XMLReaderHooks::linksRead = XMLReaderHooks::menuAdPictureArrived = nullptr;
+    XMLReaderHooks::startPush = nullptr;
     XMLReaderHooks::pushIds = nullptr;
-    XMLReaderHooks::openMenuScene = nullptr;
-    XMLReaderHooks::buildMoreGamesStrip = nullptr;
+    AppSettings::SetConfigBaseUrl("");
     PlayerPrefs::Use(nullptr);
+  }
+  static int Lines(const std::string& text) {
+    int n = 0;
+    for (const LogLine& line : LogCapture::Lines()) n += line.text == text;
+    return n;
   }
   // A fixture file with the server's address filled in, as the scripts' server does.
   void Serve(const std::string& path, const std::string& file) {
@@ -84,39 +100,51 @@ class XmlReaderComponentTest : public ::testing::Test {
   }
   void Launch() {
     reader = engine.CreateObject("XMLReader")->AddComponent<XMLReader>();
-    reader->Settings = &settings;
+    reader->Settings = manager;
     Run(12);
   }
 
   LoopbackServer server;
   std::unique_ptr<PrefsStore> prefs = PrefsStore::OpenInMemory();
   Engine engine;
-  AdSettings settings;
+  AdManager* manager = nullptr;
+  MenuAdPage* advert = nullptr;
+  LCMoreGames* strip = nullptr;
+  WebViewController* web = nullptr;
   XMLReader* reader = nullptr;
   std::vector<std::string> journal;
 };
 
 TEST_F(XmlReaderComponentTest, BothFilesOnceThenThePictures) {
   PlayerPrefs::SetString("IsGotWelcomeGift", "true");
+  EXPECT_EQ(manager->AllCommonUrl, server.baseUrl() + "/ads2018/allcomman.xml");
+  EXPECT_EQ(manager->MenuAdUrl, server.baseUrl() + "/ads2018/Casual.xml");
   Launch();
-  EXPECT_THAT(settings.RotationVideoAdsList, ElementsAre(2, 1, 3));
-  EXPECT_EQ(settings.ExitLink, "https://maker.example/exit");
-  ASSERT_TRUE(settings.menuAdImg);
-  EXPECT_EQ(settings.menuAdImg->width(), 64);
-  EXPECT_THAT(journal, ::testing::IsSupersetOf({"rotations", "delays", "push a1b2c3d4", "push ffffffff", "links",
-                                                "start push", "menu ad picture", "open menu", "strip 3"}));
-  // The category file's steps come in their order.
-  auto at = [&](const std::string& what) { return std::find(journal.begin(), journal.end(), what) - journal.begin(); };
-  EXPECT_LT(at("push ffffffff"), at("links"));
-  EXPECT_LT(at("links"), at("start push"));
-  EXPECT_LT(at("rotations"), at("delays"));
+  EXPECT_THAT(manager->RotationVideoAdsList, ElementsAre(2, 1, 3));
+  EXPECT_EQ(manager->ExitLink, "https://maker.example/exit");
+  // The rotations restarted with the file's lists, the gap with its delay.
+  EXPECT_EQ(Lines("---- SetInitialAdIndex"), 2);
+  EXPECT_EQ(manager->AdIndexAtVideoRAdsList, 0);
+  EXPECT_FLOAT_EQ(manager->LastAdShownTime, -60);
+  // The category file's steps in their order: push ids, the web views' links, the push client.
+  EXPECT_THAT(journal, ElementsAre("push a1b2c3d4", "push ffffffff", "start push"));
   EXPECT_TRUE(LogCapture::Contains("---------- found"));
-  // Picture 3 repeats picture 1's link: shared, not fetched again.
-  ASSERT_EQ(settings.MgImgList.size(), 3u);
-  EXPECT_TRUE(settings.MgImgList[0]);
-  EXPECT_EQ(settings.MgImgList[2], settings.MgImgList[0]);
-  EXPECT_NE(settings.MgImgList[1], settings.MgImgList[0]);
+  EXPECT_EQ(WebBridge::Ensure(engine).preloadedExitLink(), "https://maker.example/exit");
+  EXPECT_EQ(WebBridge::Ensure(engine).preloadedMoreGamesLink(), "https://maker.example/more-games");
+  // The menu advert picture: shown by the advert page, and the menu opens at once for it.
+  ASSERT_FALSE(manager->menuAdImg.empty());
+  EXPECT_EQ(PictureStore::Ensure(engine).Find(manager->menuAdImg)->width(), 64);
+  EXPECT_EQ(advert->MenuAdImg->sprite, manager->menuAdImg);
+  EXPECT_TRUE(LogCapture::Contains("-------- CallToOpenMenuScene IsFromXml=true"));
+  // Picture 3 repeats picture 1's link: shared, not fetched again; then the strip is built.
+  ASSERT_EQ(manager->MgImgList.size(), 3u);
+  EXPECT_FALSE(manager->MgImgList[0].empty());
+  EXPECT_EQ(manager->MgImgList[2], manager->MgImgList[0]);
+  EXPECT_NE(manager->MgImgList[1], manager->MgImgList[0]);
   EXPECT_EQ(server.Requests("/mg/one.png"), 1);
+  EXPECT_TRUE(strip->IsCreatedMGList);
+  EXPECT_EQ(strip->MgListCount, 3);
+  EXPECT_EQ(strip->MGList[1]->GetComponent<Image>()->sprite, manager->MgImgList[1]);
   EXPECT_EQ(server.Requests("/ads2018/allcomman.xml"), 1);
   EXPECT_EQ(server.Requests("/ads2018/Casual.xml"), 1);
   Run(120);
@@ -127,15 +155,19 @@ TEST_F(XmlReaderComponentTest, NoNetworkOrNoAddressRequestsNothing) {
   Network::SetReachable(false);
   Launch();
   EXPECT_EQ(server.Requests("/ads2018/allcomman.xml") + server.Requests("/ads2018/Casual.xml"), 0);
-  EXPECT_THAT(settings.RotationAdsList, ElementsAre(1, 2, 3));
-  EXPECT_EQ(settings.AdDelay, 90);
+  EXPECT_THAT(manager->RotationAdsList, ElementsAre(1, 2, 3));
+  EXPECT_EQ(manager->AdDelay, 90);
   EXPECT_THAT(journal, IsEmpty());
   EXPECT_TRUE(LogCapture::Contains("No Internet Connection to get XML data"));
 
+  // No base address: the scheduler names no files, and nothing is asked for either.
   Network::SetReachable(true);
-  settings.AllCommonUrl.clear();
-  settings.MenuAdUrl.clear();
-  Launch();
+  AppSettings::SetConfigBaseUrl("");
+  auto* offline = engine.CreateObject("Other")->AddComponent<AdManager>();
+  EXPECT_EQ(offline->AllCommonUrl, "");
+  reader = engine.CreateObject("XMLReader")->AddComponent<XMLReader>();
+  reader->Settings = offline;
+  Run(12);
   EXPECT_EQ(server.Requests("/ads2018/allcomman.xml"), 0);
 }
 
@@ -146,8 +178,8 @@ TEST_F(XmlReaderComponentTest, ADownloadErrorOrBrokenTextAppliesNothing) {
   EXPECT_TRUE(LogCapture::Contains("---------- error DoSomething"));
   EXPECT_TRUE(LogCapture::Contains("----------------Error loading :\n"));
   EXPECT_THAT(journal, ElementsAre("start push"));  // the category file starts the push client anyway
-  EXPECT_THAT(settings.RotationAdsList, ElementsAre(1, 2, 3));
-  EXPECT_EQ(settings.MgLink, "");
+  EXPECT_THAT(manager->RotationAdsList, ElementsAre(1, 2, 3));
+  EXPECT_EQ(manager->MgLink, "");
 
   journal.clear();
   server.Set("/ads2018/Casual.xml", Answer::Cut(Fixture("Casual.xml"), "text/xml"));
@@ -159,14 +191,14 @@ TEST_F(XmlReaderComponentTest, PicturesThatAreNotPicturesAreNone) {
   Serve("/menuad/ad.png", "mg/not_a_picture.png");
   Serve("/mg/two.png", "mg/not_a_picture.png");
   Launch();
-  EXPECT_FALSE(settings.menuAdImg);
+  EXPECT_TRUE(manager->menuAdImg.empty());
   EXPECT_TRUE(LogCapture::Contains("menuAd not loaded=not a PNG or JPEG picture"));
-  EXPECT_THAT(journal, ::testing::Not(::testing::Contains("menu ad picture")));
-  ASSERT_EQ(settings.MgImgList.size(), 3u);
-  EXPECT_TRUE(settings.MgImgList[0]);
-  EXPECT_FALSE(settings.MgImgList[1]);  // the chain goes on past it
-  EXPECT_TRUE(settings.MgImgList[2]);
-  EXPECT_THAT(journal, ::testing::Contains("strip 3"));
+  EXPECT_EQ(advert->MenuAdImg->sprite, "");
+  ASSERT_EQ(manager->MgImgList.size(), 3u);
+  EXPECT_FALSE(manager->MgImgList[0].empty());
+  EXPECT_TRUE(manager->MgImgList[1].empty());  // the chain goes on past it
+  EXPECT_FALSE(manager->MgImgList[2].empty());
+  EXPECT_TRUE(strip->IsCreatedMGList);
 }
 
 TEST_F(XmlReaderComponentTest, FewerTargetLinksStopThePicturesAndTheStrip) {
@@ -176,10 +208,10 @@ TEST_F(XmlReaderComponentTest, FewerTargetLinksStopThePicturesAndTheStrip) {
     text.replace(at, 10, server.baseUrl());
   server.Set("/ads2018/allcomman.xml", Answer::File(text, "text/xml"));
   Launch();
-  EXPECT_EQ(settings.MgLinkToList.size(), 2u);
+  EXPECT_EQ(manager->MgLinkToList.size(), 2u);
   EXPECT_EQ(server.Requests("/mg/two.png"), 1);
   EXPECT_EQ(reader->NextMGIndex, 2);
-  EXPECT_THAT(journal, ::testing::Not(::testing::Contains("strip 3")));
+  EXPECT_FALSE(strip->IsCreatedMGList);
 }
 
 }  // namespace
