@@ -9,14 +9,22 @@
 #include "ads/FBLikeHandler.h"
 #include "ads/FBShareHandler.h"
 #include "ads/FacebookController.h"
+#include "ads/InGameSample.h"
 #include "ads/InstagramFollowHandler.h"
 #include "ads/LCMoreGames.h"
+#include "ads/LevelCompleteSample.h"
+#include "ads/LevelFailSample.h"
+#include "ads/LevelSelectionSample.h"
 #include "ads/MenuAdPage.h"
+#include "ads/MenuSample.h"
+#include "ads/PreLFPage.h"
 #include "ads/RateBtnHandler.h"
 #include "ads/RatePage.h"
+#include "ads/Session_N_PageNav_CountDisplay.h"
 #include "ads/SharePage.h"
 #include "ads/SocialBtnsController.h"
 #include "ads/TwitterFollowHandler.h"
+#include "ads/UpgradeSample.h"
 #include "ads/WebViewController.h"
 #include "ads/XMLReader.h"
 #include "ads/YoutubeSubscribeHandler.h"
@@ -44,6 +52,14 @@ void RegisterAdsTypes() {
   TypeRegistry::Register<TwitterFollowHandler>();
   TypeRegistry::Register<InstagramFollowHandler>();
   TypeRegistry::Register<FacebookController>();
+  TypeRegistry::Register<UpgradeSample>();
+  TypeRegistry::Register<Session_N_PageNav_CountDisplay>();
+  TypeRegistry::Register<PreLFPage>();
+  TypeRegistry::Register<MenuSample>();
+  TypeRegistry::Register<LevelSelectionSample>();
+  TypeRegistry::Register<LevelFailSample>();
+  TypeRegistry::Register<LevelCompleteSample>();
+  TypeRegistry::Register<InGameSample>();
 }
 
 }  // namespace ds

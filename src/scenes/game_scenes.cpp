@@ -23,6 +23,10 @@ constexpr int kMenuScene = 1;
 constexpr int kLoadingScene = 2;
 constexpr int kGamePlayScene = 3;
 // The ads test scenes sit apart from the game's flow.
+constexpr int kMenuSampleScene = 20;
+constexpr int kLevelSelectionSampleScene = 21;
+constexpr int kUpgradeSampleScene = 22;
+constexpr int kInGameSampleScene = 23;
 constexpr int kAdsCheckScene = 24;
 
 void RegisterGameTypes() {
@@ -49,6 +53,10 @@ void RegisterGameScenes(Engine& engine) {
   engine.RegisterScene("Menu", kMenuScene, BuildMenuScene);
   engine.RegisterScene("Loading", kLoadingScene, BuildLoadingScene);
   engine.RegisterScene("GamePlay", kGamePlayScene, BuildGamePlayScene);
+  engine.RegisterScene("MenuSample", kMenuSampleScene, BuildMenuSampleScene);
+  engine.RegisterScene("LevelSelectionSample", kLevelSelectionSampleScene, BuildLevelSelectionSampleScene);
+  engine.RegisterScene("UpgradeSample", kUpgradeSampleScene, BuildUpgradeSampleScene);
+  engine.RegisterScene("InGameSample", kInGameSampleScene, BuildInGameSampleScene);
   engine.RegisterScene("AdsCheckPage", kAdsCheckScene, BuildAdsCheckScene);
 }
 
