@@ -122,6 +122,9 @@ struct LoopbackServer::Impl {
 
 LoopbackServer::LoopbackServer() : impl_(std::make_unique<Impl>()) {
   impl_->server.Get(".*", [impl = impl_.get()](const httplib::Request& req, httplib::Response& res) { impl->Serve(req, res); });
+  // One request per connection: a connection a client keeps open would otherwise hold the
+  // server's stop back for its keep-alive time.
+  impl_->server.set_keep_alive_max_count(1);
   impl_->port = impl_->server.bind_to_any_port("127.0.0.1");
   if (impl_->port <= 0) return;
   impl_->thread = std::thread([impl = impl_.get()] { impl->server.listen_after_bind(); });
