@@ -23,7 +23,7 @@ void LCMoreGames::CreateMGList(int count) {
   if (!ads) return;
   for (std::size_t i = 0; i < ads->MgImgList.size() && i < MGList.size(); ++i)
     if (GameObject* button = MGList[i].get())
-      if (Image* picture = button->GetComponent<Image>()) picture->sprite = ads->MgImgList[i];
+      if (Image* picture = button->GetComponentInChildren<Image>(true)) picture->sprite = ads->MgImgList[i];
 }
 
 void LCMoreGames::Open() {
