@@ -39,6 +39,7 @@ void CmdSet(ScriptRunner&, CommandArgs);
 void CmdCall(ScriptRunner&, CommandArgs);
 void CmdLogClear(ScriptRunner&, CommandArgs);
 void CmdMark(ScriptRunner&, CommandArgs);
+void CmdPlace(ScriptRunner&, CommandArgs);
 void CmdDump(ScriptRunner&, CommandArgs);
 void CmdSay(ScriptRunner&, CommandArgs);
 
@@ -67,6 +68,7 @@ void CmdExpectNoLog(ScriptRunner&, CommandArgs);
 void CmdExpectValue(ScriptRunner&, CommandArgs);
 void CmdExpectNear(ScriptRunner&, CommandArgs);
 void CmdExpectMoved(ScriptRunner&, CommandArgs);
+void CmdExpectCount(ScriptRunner&, CommandArgs);
 
 // --- commands_ads.cpp: the configuration server, the ad networks, toasts and links ------------
 void CmdRemote(ScriptRunner&, CommandArgs);

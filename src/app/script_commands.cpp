@@ -54,8 +54,10 @@ const std::vector<ScriptCommand>& ScriptCommands() {
       {"expect toast", "expect toast TEXT", 1, 1, CmdExpectToast},
       {"expect opened", "expect opened URL", 1, 1, CmdExpectOpened},
       {"expect no-opened", "expect no-opened", 0, 0, CmdExpectNoOpened},
+      {"expect count", "expect count TYPE N", 2, 2, CmdExpectCount},
       {"log clear", "log clear", 0, 0, CmdLogClear},
       {"mark", "mark PATH", 1, 1, CmdMark},
+      {"place", "place PATH X Y Z [HEADING]", 4, 5, CmdPlace},
       {"dump", "dump [PATH]", 0, 1, CmdDump},
       {"say", "say TEXT...", 0, -1, CmdSay},
   };

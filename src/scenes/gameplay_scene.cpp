@@ -40,6 +40,7 @@
 #include "platform/player_prefs.h"
 #include "platform/ui.h"
 #include "scenes/city_layout.h"
+#include "scenes/city_life.h"
 #include "scenes/scene_pages.h"
 #include "state/MyGameprefs.h"
 
@@ -557,6 +558,7 @@ void BuildGamePlayScene(Engine& engine) {
   BuildSounds(s, pages->sounds);
   BuildHud(s, pages->hud);
   BuildPages(s, *pages);
+  BuildCityLife(engine, city);
 }
 
 void BuildLoadingScene(Engine& engine) {
