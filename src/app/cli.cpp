@@ -8,6 +8,7 @@
 #include "app/bake_command.h"
 #include "app/play_command.h"
 #include "app/script_host.h"
+#include "platform/app_settings.h"
 #include "platform/log.h"
 
 namespace ds {
@@ -70,8 +71,10 @@ int RunCommandLine(int argc, char** argv) {
   settings.script.prefsPath = prefsPath;
   settings.assets = assets;
   if (seedOption->count() > 0) settings.seed = seed;
+  // The configuration's address holds for every subcommand (and the script runs' own processes);
+  // a script's `remote` replaces it with its server's.
   if (const char* env = std::getenv("DINOSTOMP_CONFIG_URL"); configUrl.empty() && env) configUrl = env;
-  settings.configUrl = configUrl;
+  AppSettings::SetConfigBaseUrl(configUrl);
 
   if (*script) {
     settings.script.narrate = narrate;
@@ -87,7 +90,6 @@ int RunCommandLine(int argc, char** argv) {
     if (const char* env = std::getenv("DINOSTOMP_PREFS"); options.prefsPath.empty() && env) options.prefsPath = env;
     options.seed = settings.seed;
     options.assets = assets;
-    options.configUrl = configUrl;
     return RunPlay(options, std::cout);
   }
   if (*bake) {

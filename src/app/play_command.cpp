@@ -580,8 +580,7 @@ namespace {
 
 // Plays one level in a game of its own; `outcome` says how it went.
 int PlayLevel(const PlayOptions& options, int level, std::ostream& out, PlayOutcome& outcome) {
-  Game game({.assets = options.assets, .prefsPath = options.prefsPath, .seed = options.seed,
-             .configUrl = options.configUrl});
+  Game game({.assets = options.assets, .prefsPath = options.prefsPath, .seed = options.seed});
   if (!game.ok()) {
     out << "dinostomp play: " << game.error() << '\n';
     return 2;

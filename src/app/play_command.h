@@ -19,8 +19,6 @@ struct PlayOptions {
   /// Start as a launch does and tap through the menu to the level (the welcome gift on a first
   /// launch, the dinosaur page, the level selection), as a player would, before the bot plays.
   bool fromMenu = false;
-  /// The remote configuration's base address (--config-url); empty: none.
-  std::string configUrl;
   /// Play the twenty levels one after the other, each in a game of its own, and print a table.
   bool all = false;
 };

@@ -35,7 +35,7 @@ int RunScriptFileHere(const std::string& path, const ScriptRunSettings& settings
   const std::string source{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   int status = 0;
   {
-    Game game({.assets = settings.assets, .prefsPath = {}, .seed = settings.seed, .configUrl = settings.configUrl});
+    Game game({.assets = settings.assets, .prefsPath = {}, .seed = settings.seed});
     if (!game.ok()) {
       out << path << ":0: " << game.error() << '\n';
       return 2;

@@ -17,8 +17,6 @@ struct ScriptRunSettings {
   std::optional<std::uint64_t> seed;
   /// The asset folder (--assets); empty finds it.
   std::string assets;
-  /// The remote configuration's base address (--config-url); a script's `remote` replaces it.
-  std::string configUrl;
 };
 
 /// Builds the engine a script runs against (the game's types and scenes, the test scenes, input,

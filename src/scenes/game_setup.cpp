@@ -41,7 +41,6 @@ Game::Game(const GameOptions& options) {
   PlayerPrefs::Use(prefs_.get());
   if (options.seed) Random::InitState(*options.seed);
   AppSettings::SetIdentifier(kPackageIdentifier);
-  AppSettings::SetConfigBaseUrl(options.configUrl);
 
   engine_ = std::make_unique<Engine>();
   RegisterGameTypes();

@@ -26,9 +26,6 @@ struct GameOptions {
   std::string prefsPath;
   /// Seeds the random generator, so a run can be repeated.
   std::optional<std::uint64_t> seed;
-  /// The base address of the remote configuration (--config-url); empty: none, and the game
-  /// plays as it does without a network for it.
-  std::string configUrl;
 };
 
 class Game {
