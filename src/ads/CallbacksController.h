@@ -2,7 +2,11 @@
 // The receiver of every coin grant that does not come from playing a level: the welcome gift,
 // prompts, social follows, rewarded videos, opened reminders. It adds the coins to the saved
 // balance (held to the int range), shows the new total on every coin counter that is up, and
-// opens the coin pop-up for the grant kinds that thank the player.
+// opens the coin pop-up for the grant kinds that thank the player. It also pays a plain rewarded
+// video that no page gave a receiver for.
+//
+// A grant is held to AdSettings::kMaxCoinsPerGrant: coins come from outside (the remote file, a
+// push message) and one grant is never worth more than that.
 #include "ads/AdManager.h"
 #include "platform/engine.h"
 #include "platform/reflect.h"
@@ -21,6 +25,8 @@ class CallbacksController final : public Component {
   void AddCoins(int coins, AdManager::RewardDescType rewardDescType, AdManager::RewardType rewardType);
   /// Adds `addedcoins` when it is 1 or more and refreshes the counters.
   void AddCoinsCallBack(int addedcoins);
+  /// The outcome of a plain rewarded video: pays by AdManager.VideoRewardType.
+  void VideoRewardCallback(bool isRewarded);
 
   static void Reflect(TypeBuilder<CallbacksController>& t);
 };

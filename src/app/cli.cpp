@@ -9,6 +9,7 @@
 #include "app/notifications_command.h"
 #include "app/play_command.h"
 #include "app/script_host.h"
+#include "platform/app_settings.h"
 #include "platform/log.h"
 
 namespace ds {
@@ -28,6 +29,10 @@ int RunCommandLine(int argc, char** argv) {
   app.add_option("--assets", assets,
                  "the folder of designer data (default: $DINOSTOMP_ASSETS, else assets beside the binary, in an "
                  "installed copy or in the source tree)");
+  std::string configUrl;
+  app.add_option("--config-url", configUrl,
+                 "base address of the remote configuration files (default: $DINOSTOMP_CONFIG_URL, else none: the game "
+                 "plays as it does offline)");
   CLI::Option* seedOption = app.add_option("--seed", seed, "seed of the random generator, to repeat a run exactly");
   app.add_flag("-v,--verbose", verbose, "echo every log line to stderr");
 
@@ -71,6 +76,10 @@ int RunCommandLine(int argc, char** argv) {
   settings.script.prefsPath = prefsPath;
   settings.assets = assets;
   if (seedOption->count() > 0) settings.seed = seed;
+  // The configuration's address holds for every subcommand (and the script runs' own processes);
+  // a script's `remote` replaces it with its server's.
+  if (const char* env = std::getenv("DINOSTOMP_CONFIG_URL"); configUrl.empty() && env) configUrl = env;
+  AppSettings::SetConfigBaseUrl(configUrl);
 
   if (*script) {
     settings.script.narrate = narrate;

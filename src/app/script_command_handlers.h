@@ -83,6 +83,16 @@ void CmdExpectAchievement(ScriptRunner&, CommandArgs);
 void CmdExpectScore(ScriptRunner&, CommandArgs);
 void CmdRelaunch(ScriptRunner&, CommandArgs);
 
+// --- commands_ads.cpp: the configuration server, the ad networks, toasts and links ------------
+void CmdRemote(ScriptRunner&, CommandArgs);
+void CmdAd(ScriptRunner&, CommandArgs);
+void CmdAdWatch(ScriptRunner&, CommandArgs);
+void CmdAdSkip(ScriptRunner&, CommandArgs);
+void CmdAdClose(ScriptRunner&, CommandArgs);
+void CmdExpectToast(ScriptRunner&, CommandArgs);
+void CmdExpectOpened(ScriptRunner&, CommandArgs);
+void CmdExpectNoOpened(ScriptRunner&, CommandArgs);
+
 /// The world position `mark` and `expect moved` measure: of an object, a component's object, or a
 /// position value.
 Vector3 MarkedPosition(const ScriptRunner& r, const std::string& path);

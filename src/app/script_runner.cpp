@@ -1,9 +1,14 @@
 #include "app/script_runner.h"
 
+#include <chrono>
 #include <iomanip>
+#include <thread>
 
 #include "app/field_path.h"
 #include "app/script_commands.h"
+#include "platform/ad_standin.h"
+#include "platform/app_settings.h"
+#include "platform/downloader.h"
 #include "platform/game_service.h"
 #include "platform/log.h"
 #include "platform/player_prefs.h"
@@ -18,6 +23,7 @@ ScriptRunner::ScriptRunner(Engine& engine, std::unique_ptr<PrefsStore>& prefs, S
   PushClient::SetTokenAvailable(true);
   PushClient::SetPostsSucceed(true);
   GameService::SetSignInSucceeds(true);
+  UnfillAdNetworks();
 }
 
 ScriptRunner::~ScriptRunner() { SystemClock::Use(nullptr); }
@@ -25,7 +31,40 @@ ScriptRunner::~ScriptRunner() { SystemClock::Use(nullptr); }
 InputSystem& ScriptRunner::input() const { return InputSystem::Ensure(*engine_); }
 
 void ScriptRunner::RunFrames(int count) {
-  for (int i = 0; i < count; ++i) engine_->Frame(1.0 / 60.0);
+  for (int i = 0; i < count; ++i) {
+    SettleDownloads();
+    engine_->Frame(1.0 / 60.0);
+  }
+}
+
+// A script's ad networks have no ads until it gives them some (`ad NETWORK fill on`), so a
+// script that is not about ads never finds one covering the screen.
+void ScriptRunner::UnfillAdNetworks() {
+  AdStandIns& ads = AdStandIns::Ensure(*engine_);
+  for (AdNetworkId id : {AdNetworkId::AdMob, AdNetworkId::IronSource, AdNetworkId::Vendor}) ads.network(id).behaviour.fill = false;
+}
+
+LoopbackServer& ScriptRunner::Server() {
+  if (!server_) {
+    server_ = std::make_unique<LoopbackServer>();
+    if (!server_->ok()) throw ScriptError("remote: the script's server could not start on 127.0.0.1");
+    AppSettings::SetConfigBaseUrl(server_->baseUrl());
+    Note("the configuration server answers at " + server_->baseUrl());
+  }
+  return *server_;
+}
+
+// Late answers wait on the engine's clock, so that "slow 3" means three seconds of the run, not
+// of the machine: every transfer is let finish, or reach the server and be held there, before the
+// frame that may hand it over. Bounded, so a transfer to somewhere else cannot hang the script.
+void ScriptRunner::SettleDownloads() {
+  if (!server_) return;
+  server_->SetTime(engine_->unscaledTime());
+  const Downloader* downloads = engine_->GetSystem<Downloader>();
+  if (!downloads) return;
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (downloads->Running() > server_->Parked() && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
 }
 
 void ScriptRunner::UsePrefs(std::unique_ptr<PrefsStore> store) {
@@ -46,6 +85,7 @@ void ScriptRunner::Relaunch() {
   engine_ = next.engine;
   prefs_ = next.prefs;
   UsePrefs(std::move(kept));
+  UnfillAdNetworks();
   pointer = {};
   marks.clear();
 }

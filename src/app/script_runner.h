@@ -17,6 +17,7 @@
 #include "platform/clock.h"
 #include "platform/engine.h"
 #include "platform/input.h"
+#include "platform/loopback_server.h"
 #include "platform/prefs_store.h"
 
 namespace ds {
@@ -76,8 +77,13 @@ class ScriptRunner {
   std::ostream& out() const { return out_; }
   const ScriptOptions& options() const { return options_; }
 
-  /// Runs `count` frames of 1/60 s real time each.
+  /// Runs `count` frames of 1/60 s real time each. With the script's own server running, each
+  /// frame first lets every download finish or reach a late answer the server holds back, so a
+  /// download arrives on the same frame in every run.
   void RunFrames(int count);
+  /// The script's configuration server on the loopback address, started on first use; from then
+  /// on the game's configuration address is this server's.
+  LoopbackServer& Server();
   /// Replaces the saved-preferences store the game uses.
   void UsePrefs(std::unique_ptr<PrefsStore> store);
   PrefsStore& prefs() const { return **prefs_; }
@@ -103,10 +109,14 @@ class ScriptRunner {
 
  private:
   void NarrateLog();
+  void SettleDownloads();
+
+  void UnfillAdNetworks();
 
   Engine* engine_;
   std::unique_ptr<PrefsStore>* prefs_;
   FixedClock clock_;
+  std::unique_ptr<LoopbackServer> server_;
   ScriptOptions options_;
   std::ostream& out_;
   std::size_t logShown_ = 0;

@@ -1,6 +1,7 @@
 #include "menu/ExitPopUp.h"
 
 #include "ads/AdManager.h"
+#include "ads/WebViewController.h"
 #include "platform/application.h"
 #include "platform/input.h"
 #include "platform/log.h"
@@ -15,9 +16,8 @@ namespace {
 // platform status itself.
 bool Online() { return AdManager::instance ? AdManager::instance->isWifi_OR_Data_Availble() : Network::IsReachable(); }
 
-// The web views come with the web layer; until then none is ever showing.
-constexpr bool kWebViewShowing = false;
-constexpr bool kExitViewShowing = false;
+bool WebViewShowing() { return WebViewController::instance && WebViewController::instance->showWebView; }
+bool ExitViewShowing() { return WebViewController::instance && WebViewController::instance->showExitView; }
 
 void GrowIn(GameObject* button, float delay) {
   if (!button) return;
@@ -38,12 +38,16 @@ void ExitPopUp::Awake() {
 
 void ExitPopUp::Update() {
   if (!Input::GetKeyDown(KeyCode::Escape)) return;
-  if (!Online() && !kWebViewShowing && !kExitViewShowing) {
+  if (!Online() && !WebViewShowing() && !ExitViewShowing()) {
     Toggle();
   } else if (isNativeExtiOpened) {
     Toggle();
   } else if (AdManager::instance && !AdManager::instance->ExitLink.empty()) {
-    Debug::Log("ExitPopUp: back key handed to the web layer, which is not in yet");
+    Debug::Log("ExitPopUp: back key handed to the web layer");
+    if (WebViewController* web = WebViewController::instance)
+      web->BackPressedAction();
+    else
+      Debug::LogError("ExitPopUp: no WebViewController to hand the back key to");
   } else {
     Toggle();
   }

@@ -16,6 +16,12 @@ void Levelcompletepage::OnEnable() {
   Run(PageKind::Levelcompletepage);
   DinoCollider::Is_LeveComplete = false;
   CheckCompleteStart();
+  // The more-games strip shows beside the page, one picture per opening.
+  if (AdManager* ads = AdManager::instance) ads->ShowLCMoreGames();
+}
+
+void Levelcompletepage::OnDisable() {
+  if (AdManager* ads = AdManager::instance) ads->HideLCMoreGames();
 }
 
 void Levelcompletepage::CheckCompleteStart() {

@@ -23,6 +23,8 @@ class Levelcompletepage final : public Component, public PageEntryAnimation {
   int myCoins = 0;        ///< balance after the payment
 
   void OnEnable() override;
+  /// Leaving the page takes the more-games strip down with it.
+  void OnDisable() override;
   /// Computes and pays the level's reward.
   void CheckCompleteStart();
   /// Refreshes the balance after a video reward.

@@ -226,6 +226,13 @@ class TypeBuilder {
     return *this;
   }
 
+  /// A field a base class of T declares.
+  template <class F, class B>
+    requires(std::is_base_of_v<B, T> && !std::is_same_v<B, T>)
+  TypeBuilder& Field(std::string name, F B::*member) {
+    return Field(std::move(name), static_cast<F T::*>(member));
+  }
+
   /// Entry `index` of an array member, under a name of its own: a table indexed by an enum keeps
   /// the per-entry field names scripts know (`Count_People` for `Counts[People]`).
   template <class F, std::size_t N>
@@ -265,6 +272,13 @@ class TypeBuilder {
     };
     info_.ops.push_back(std::move(op));
     return *this;
+  }
+
+  /// An operation a base class of T declares.
+  template <class R, class B, class... Args>
+    requires(std::is_base_of_v<B, T> && !std::is_same_v<B, T>)
+  TypeBuilder& Op(std::string name, R (B::*fn)(Args...)) {
+    return Op(std::move(name), static_cast<R (T::*)(Args...)>(fn));
   }
 
   /// The current-instance field (a static T*) and its name, tried first when a script names the

@@ -256,6 +256,7 @@ Text::Text() {
 }
 
 std::string Text::DisplayText() const {
+  if (!richText) return text;
   std::string out;
   for (const Token& t : Tokenize(text))
     if (t.type == Token::Plain || !t.matched) out += t.text;
@@ -264,6 +265,10 @@ std::string Text::DisplayText() const {
 
 std::vector<Text::Run> Text::Runs() const {
   std::vector<Run> runs;
+  if (!richText) {
+    if (!text.empty()) runs.push_back({text, std::nullopt});
+    return runs;
+  }
   std::vector<Color> colours;
   auto add = [&](const std::string& piece) {
     if (piece.empty()) return;
@@ -294,6 +299,7 @@ void ReflectWidget(TypeBuilder<T>& t) {
 void Text::Reflect(TypeBuilder<Text>& t) {
   t.Field("text", &Text::text);
   t.Field("fontSize", &Text::fontSize);
+  t.Field("richText", &Text::richText);
   t.Computed("displayText", [](const Text& x) { return x.DisplayText(); });
   t.Computed("color", [](const Text& x) { return x.color.ToHex(); });
   t.ValueField("text");

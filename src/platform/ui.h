@@ -94,7 +94,8 @@ class Widget : public Component {
 ///
 /// Rich text: <color=#RRGGBB[AA]> or <color=name> ... </color>, <b>...</b>, <i>...</i> and
 /// <size=N>...</size>, nested. A tag that is not one of these, a closing tag that does not close
-/// the innermost open tag, and an opening tag never closed are shown literally.
+/// the innermost open tag, and an opening tag never closed are shown literally. With richText
+/// off (texts that come from outside the game) every character shows as written.
 class Text final : public Widget {
   DS_COMPONENT(Text)
  public:
@@ -106,6 +107,7 @@ class Text final : public Widget {
   std::string text;
   Color color;
   int fontSize = 28;
+  bool richText = true;
   Text();
   std::string DisplayText() const;
   /// Maximal pieces of DisplayText() in one colour, in order; empty pieces are dropped.

@@ -14,6 +14,7 @@
 #include "platform/pointer_relay.h"
 #include "platform/reflect.h"
 #include "platform/ui.h"
+#include "scenes/ads_test_scenes.h"
 #include "scenes/gameplay_scene.h"
 #include "scenes/level_page_hooks.h"
 #include "scenes/menu_scene.h"
@@ -29,6 +30,12 @@ constexpr int kStartupScene = 0;
 constexpr int kMenuScene = 1;
 constexpr int kLoadingScene = 2;
 constexpr int kGamePlayScene = 3;
+// The ads test scenes sit apart from the game's flow.
+constexpr int kMenuSampleScene = 20;
+constexpr int kLevelSelectionSampleScene = 21;
+constexpr int kUpgradeSampleScene = 22;
+constexpr int kInGameSampleScene = 23;
+constexpr int kAdsCheckScene = 24;
 
 void RegisterGameTypes() {
   // The engine's widget types register themselves when the first one is built; registering them
@@ -63,6 +70,11 @@ void RegisterGameScenes(Engine& engine) {
   engine.RegisterScene("Menu", kMenuScene, BuildMenuScene);
   engine.RegisterScene("Loading", kLoadingScene, BuildLoadingScene);
   engine.RegisterScene("GamePlay", kGamePlayScene, BuildGamePlayScene);
+  engine.RegisterScene("MenuSample", kMenuSampleScene, BuildMenuSampleScene);
+  engine.RegisterScene("LevelSelectionSample", kLevelSelectionSampleScene, BuildLevelSelectionSampleScene);
+  engine.RegisterScene("UpgradeSample", kUpgradeSampleScene, BuildUpgradeSampleScene);
+  engine.RegisterScene("InGameSample", kInGameSampleScene, BuildInGameSampleScene);
+  engine.RegisterScene("AdsCheckPage", kAdsCheckScene, BuildAdsCheckScene);
 }
 
 }  // namespace ds

@@ -1,5 +1,6 @@
 #include "scenes/game_setup.h"
 
+#include "platform/app_settings.h"
 #include "platform/camera.h"
 #include "platform/log.h"
 #include "platform/navigation.h"
@@ -16,6 +17,8 @@ namespace {
 
 // Every shipped asset folder holds it; a folder without it is not ours.
 constexpr const char* kAssetMarker = "levels.json";
+// The package identifier the store and the category configuration file know the game by.
+constexpr const char* kPackageIdentifier = "com.dinostomp.game";
 
 std::string NoAssetFolder(const std::string& named, const std::vector<std::string>& tried) {
   std::string message = named.empty() ? "no asset folder found; looked in" : "not an asset folder (no ";
@@ -37,6 +40,7 @@ Game::Game(const GameOptions& options) {
   prefs_ = options.prefsPath.empty() ? PrefsStore::OpenInMemory() : PrefsStore::Open(options.prefsPath);
   PlayerPrefs::Use(prefs_.get());
   if (options.seed) Random::InitState(*options.seed);
+  AppSettings::SetIdentifier(kPackageIdentifier);
 
   engine_ = std::make_unique<Engine>();
   RegisterGameTypes();

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/RateBtnHandler.h"
 #include "level/CityTaskScript.h"
 #include "menu/DailyReward_Scroll.h"
 #include "menu/ExitPopUp.h"
@@ -235,6 +236,7 @@ void BuildLanding(MenuScene& s, const PageFile& file) {
   const Page page = file.Build(s.engine, s.pages);
   auto* landing = page.root()->AddComponent<Menupage>();
   landing->rateBtn = page.Get("rateBtn");
+  landing->rateBtn->AddComponent<RateBtnHandler>();
   WireEntry(*landing, page);
   s.menu->Menu_Ui = page.root();
 

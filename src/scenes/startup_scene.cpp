@@ -1,11 +1,20 @@
 #include "scenes/startup_scene.h"
 
+#include "ads/AdController.h"
 #include "ads/AdHooks.h"
 #include "ads/AdManager.h"
 #include "ads/CallbacksController.h"
 #include "ads/CoinsAddedPopUp.h"
+#include "ads/LCMoreGames.h"
+#include "ads/MenuAdPage.h"
+#include "ads/RatePage.h"
+#include "ads/SharePage.h"
+#include "ads/SocialBtnsController.h"
+#include "ads/WebViewController.h"
+#include "ads/XMLReader.h"
 #include "menu/FullScreenController.h"
 #include "menu/WelcomeGiftPage.h"
+#include "notify/NotificationController.h"
 #include "platform/json_asset.h"
 #include "platform/log.h"
 #include "platform/page_loader.h"
@@ -27,8 +36,12 @@ RewardSettings ReadRewards(const json_asset::Json& doc) {
   return r;
 }
 
+// Coins each social follow pays (designer values).
+constexpr int kSocialFollowCoins = 100;
+constexpr int kMoreGamesEntries = 4;
+
 struct StartupPages {
-  PageFile loading, coins, backdrop, gift;
+  PageFile loading, coins, backdrop, gift, menuAd, moreGames, rate, share, social;
 };
 
 std::optional<StartupPages> ReadStartupPages(std::string& error) {
@@ -45,6 +58,26 @@ std::optional<StartupPages> ReadStartupPages(std::string& error) {
       ReadPage(p.backdrop, "pages/startup.json", {}, error) &&
       ReadPage(p.gift, "pages/welcome_gift.json",
                {{"WelcomeGiftPage", K::Image}, {"PopUp", K::Image}, {"ClaimBtn", K::Button}, {"Desc", K::Label}},
+               error) &&
+      ReadPage(p.menuAd, "pages/menu_advert.json",
+               {{"MenuAdPage", K::Image}, {"MenuAdPicture", K::Image}, {"MenuAdCloseBtn", K::Button}}, error) &&
+      ReadPage(p.moreGames, "pages/more_games_strip.json",
+               {{"LCMoreGames", K::Node}, {"MGBtn0", K::Button}, {"MGBtn1", K::Button}, {"MGBtn2", K::Button},
+                {"MGBtn3", K::Button}},
+               error) &&
+      ReadPage(p.rate, "pages/rate_prompt.json",
+               {{"RatePage", K::Image}, {"RatePopUp", K::Image}, {"RateDesc", K::Label}, {"RateBtn", K::Button},
+                {"ThankYouBtn", K::Button}, {"FillStar1", K::Image}, {"FillStar2", K::Image}, {"FillStar3", K::Image},
+                {"FillStar4", K::Image}, {"FillStar5", K::Image}},
+               error) &&
+      ReadPage(p.share, "pages/share_prompt.json",
+               {{"SharePage", K::Image}, {"SharePopUp", K::Image}, {"ShareDesc", K::Label},
+                {"ShareCloseBtn", K::Button}},
+               error) &&
+      ReadPage(p.social, "pages/social_buttons.json",
+               {{"SocialBtns", K::Node}, {"FacebookBtn", K::Button}, {"YoutubeBtn", K::Button},
+                {"TwitterBtn", K::Button}, {"InstagramBtn", K::Button}, {"FBCoinsTxt", K::Label},
+                {"YoutubeCoinsTxt", K::Label}, {"TwitterCoinsTxt", K::Label}, {"InstagramCoinsTxt", K::Label}},
                error);
   if (!read) return std::nullopt;
   return p;
@@ -81,6 +114,9 @@ void BuildStartupScene(Engine& engine) {
   ads->WelcomeGiftReward = rewards->welcomeGift;
   ads->RewardToWatchAnotherVideo = rewards->watchAnotherVideo;
   Kept(engine, engine.CreateObject("CallbacksController"))->AddComponent<CallbacksController>();
+  Kept(engine, engine.CreateObject("AdController"))->AddComponent<AdController>();
+  Kept(engine, engine.CreateObject("XMLReader"))->AddComponent<XMLReader>()->Settings = ads;
+  Kept(engine, engine.CreateObject("WebViewController"))->AddComponent<WebViewController>()->Settings = ads;
   // Kept too, so its switch a second later happens even when the menu has opened by then.
   Kept(engine, engine.CreateObject("FullScreenController"))->AddComponent<FullScreenController>();
   BuildServiceManagers(engine);
@@ -97,6 +133,48 @@ void BuildStartupScene(Engine& engine) {
   popUp->Desc = coins.Get<Text>("Desc");
   popUp->RewardDesc = coins.Get<Text>("RewardDesc");
 
+  const Page menuAd = pages->menuAd.Build(engine);
+  Kept(engine, menuAd.root());
+  auto* advert = menuAd.Get("MenuAdPage")->AddComponent<MenuAdPage>();
+  advert->MenuAdImg = menuAd.Get<Image>("MenuAdPicture");
+  advert->CloseBtn = menuAd.Get("MenuAdCloseBtn");
+
+  const Page moreGames = pages->moreGames.Build(engine);
+  Kept(engine, moreGames.root());
+  auto* strip = moreGames.Get("LCMoreGames")->AddComponent<LCMoreGames>();
+  for (int i = 0; i < kMoreGamesEntries; ++i) strip->MGList.push_back(moreGames.Get(Numbered("MGBtn", i)));
+
+  const Page rate = pages->rate.Build(engine);
+  Kept(engine, rate.root());
+  auto* ratePage = rate.Get("RatePage")->AddComponent<RatePage>();
+  ratePage->PopUp = rate.Get("RatePopUp");
+  ratePage->RateBtn = rate.Get("RateBtn");
+  ratePage->ThankYouBtn = rate.Get("ThankYouBtn");
+  ratePage->Desc = rate.Get<Text>("RateDesc");
+  for (int i = 1; i <= 5; ++i) ratePage->FillStars.push_back(rate.Get(Numbered("FillStar", i)));
+
+  const Page share = pages->share.Build(engine);
+  Kept(engine, share.root());
+  auto* sharePage = share.Get("SharePage")->AddComponent<SharePage>();
+  sharePage->PopUp = share.Get("SharePopUp");
+  sharePage->CloseBtn = share.Get("ShareCloseBtn");
+  sharePage->Desc = share.Get<Text>("ShareDesc");
+
+  const Page social = pages->social.Build(engine);
+  Kept(engine, social.root());
+  auto* buttons = social.Get("SocialBtns")->AddComponent<SocialBtnsController>();
+  buttons->startHidden = true;  // an overlay of every scene, up only when asked for
+  buttons->FacebookBtn = social.Get("FacebookBtn");
+  buttons->YoutubeBtn = social.Get("YoutubeBtn");
+  buttons->TwitterBtn = social.Get("TwitterBtn");
+  buttons->InstagramBtn = social.Get("InstagramBtn");
+  buttons->FBCoinsTxt = social.Get<Text>("FBCoinsTxt");
+  buttons->YoutubeCoinsTxt = social.Get<Text>("YoutubeCoinsTxt");
+  buttons->TwitterCoinsTxt = social.Get<Text>("TwitterCoinsTxt");
+  buttons->InstagramCoinsTxt = social.Get<Text>("InstagramCoinsTxt");
+  buttons->FBRewardCoins = buttons->YoutubeRewardCoins = buttons->TwitterRewardCoins = buttons->InstagramRewardCoins =
+      kSocialFollowCoins;
+
   pages->backdrop.Build(engine);
   const Page gift = pages->gift.Build(engine);
   auto* giftPage = gift.Get("WelcomeGiftPage")->AddComponent<WelcomeGiftPage>();
@@ -110,6 +188,23 @@ void WireStartupPages() {
     WelcomeGiftPage* page = WelcomeGiftPage::instance;
     if (page) page->Open();
     return page != nullptr;
+  };
+  // Once the category file has been read the push client starts, with the identifiers it gave.
+  XMLReaderHooks::pushIds = [](const std::string& appId, const std::string& projectId) {
+    if (NotificationController* push = NotificationController::instance) {
+      push->OneSignalAppID = appId;
+      push->GoogleProjectID = projectId;
+    }
+  };
+  XMLReaderHooks::startPush = [] {
+    if (NotificationController* push = NotificationController::instance)
+      push->initOneSignalLocally();
+    else
+      Debug::Log("NotificationController missing: initOneSignalLocally skipped");
+  };
+  XMLReaderHooks::welcomeGiftShowing = [] {
+    const WelcomeGiftPage* page = WelcomeGiftPage::instance;
+    return page && page->gameObject()->activeInHierarchy();
   };
 }
 

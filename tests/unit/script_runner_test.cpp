@@ -247,6 +247,29 @@ INSTANTIATE_TEST_SUITE_P(
                    0, "PASS"}),
     [](const testing::TestParamInfo<ScriptCase>& p) { return std::string(p.param.name); });
 
+// The ad networks, the configuration server, toasts and links, as scripts meet them.
+INSTANTIATE_TEST_SUITE_P(
+    AdCommands, ScriptOutcome,
+    testing::Values(
+        ScriptCase{"NetworkMistyped", "ad amob fill off\n", 2,
+                   "t.ds:1: bad argument to ad: amob is not a network (admob, ironsource or vendor)"},
+        ScriptCase{"SettingMistyped", "ad admob filll off\n", 2, "t.ds:1: bad argument to ad: filll is not a setting"},
+        ScriptCase{"SettingValueMistyped", "ad vendor show-fails yes\n", 2,
+                   "t.ds:1: bad argument to ad: yes is not on or off"},
+        ScriptCase{"NegativeLoadFailures", "ad ironsource load-fails -1\n", 2, "load-fails counts loads, 0 or more"},
+        ScriptCase{"EndingAnAdNobodyShows", "ad watch\n", 2, "t.ds:1: ad watch: no ad is on the screen"},
+        ScriptCase{"NoToastYet", "expect toast \"Video not ready to display\"\n", 1,
+                   "t.ds:1: expected toast \"Video not ready to display\", got no toasts"},
+        ScriptCase{"NothingOpenedYet", "expect no-opened\nexpect opened https://maker.example\n", 1,
+                   "t.ds:2: expected opened \"https://maker.example\", got nothing opened"},
+        ScriptCase{"RemoteFileMissing", "remote /ads2018/allcomman.xml no_such_file.xml\n", 2,
+                   "t.ds:1: remote: cannot read no_such_file.xml"},
+        ScriptCase{"RemotePathNotFromTheRoot", "remote ads2018/x.xml error\n", 2,
+                   "t.ds:1: bad argument to remote: ads2018/x.xml is not a path from /"},
+        ScriptCase{"RemoteSlowNeedsSeconds", "remote /x.xml slow soon\n", 2,
+                   "t.ds:1: bad argument to remote: soon is not a number"}),
+    [](const testing::TestParamInfo<ScriptCase>& p) { return std::string(p.param.name); });
+
 // --- several files -------------------------------------------------------------------------------
 
 TEST(ScriptFilesRun, OverallStatusIsTheWorstAndEachFileIsSummarised) {

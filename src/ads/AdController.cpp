@@ -1,0 +1,90 @@
+#include "ads/AdController.h"
+
+#include "platform/log.h"
+
+namespace ds {
+
+void AdController::Awake() { SetInstance(instance); }
+
+void AdController::ShowAdmobInterstitial() {
+  if (AdmobInterstitialReady())
+    ShowAdmobInterstitialNow();
+  else if (IronSourceInterstitialReady())
+    ShowIronSourceInterstitial();
+  else if (IsEnableOrviaInterstital)
+    ShowOrviaAd();
+}
+
+void AdController::ShowIronSourceInterstitial() {
+  if (IronSourceInterstitialReady())
+    ShowIronSourceInterstitialNow();
+  else if (AdmobInterstitialReady())
+    ShowAdmobInterstitialNow();
+  else if (IsEnableOrviaInterstital)
+    ShowOrviaAd();
+  else
+    Debug::Log("------- Interstital ads not ready to display");
+}
+
+void AdController::ShowOrviaAd() {
+  if (IsOrviaAdRequested || !ads().vendor().IsReady()) return;
+  ShowOrviaInterstitialNow();
+}
+
+void AdController::ShowAdmobRewardBasedVideo() {
+  if (IsRewardVideoRequested) {
+    Debug::Log("-------- ShowAdmobRewardBasedVideo is returning ISRewardVideoRequested true");
+    return;
+  }
+  if (AdmobVideoReady())
+    ShowAdmobVideoNow(true);
+  else if (IsIronSourceRewardVideoAvailable())
+    ShowIronSourceVideoNow(true);
+  else if (IsEnableOrviaReward)
+    ShowOrviaRewardedVideoAd();
+  else
+    Toast("--------- Video not ready to display");
+}
+
+void AdController::ShowIronSourceRewardVideo() {
+  if (IsRewardVideoRequested) {
+    Debug::Log("-------- ShowIronSourceRewardVideo is returning ISRewardVideoRequested true");
+    return;
+  }
+  if (IsIronSourceRewardVideoAvailable())
+    ShowIronSourceVideoNow(true);
+  else if (AdmobVideoReady())
+    ShowAdmobVideoNow(true);
+  else if (IsEnableOrviaReward)
+    ShowOrviaRewardedVideoAd();
+  else
+    Toast("Video not ready to display");
+}
+
+void AdController::OrviaAdFailed() {
+  if (AdmobInterstitialReady())
+    ShowAdmobInterstitialNow();
+  else if (IronSourceInterstitialReady())
+    ShowIronSourceInterstitial();
+  else
+    Debug::Log("Orvia interstitial failed, nothing else ready");
+}
+
+void AdController::OrviaVideoFailed() {
+  // The fall-back video counts as requested too, so no second video starts over it.
+  if (IsIronSourceRewardVideoAvailable()) {
+    ShowIronSourceVideoNow(true);
+  } else if (AdmobVideoReady()) {
+    ShowAdmobVideoNow(true);
+  } else {
+    Toast("Video not ready to display");
+    NothingToShow();
+  }
+}
+
+void AdController::Reflect(TypeBuilder<AdController>& t) {
+  t.Instance("instance", &instance);
+  ReflectAdapter(t);
+}
+
+}  // namespace ds

@@ -1,0 +1,59 @@
+#include "ads/AdsDisplayCheck.h"
+
+#include "platform/log.h"
+
+namespace ds {
+
+void AdsDisplayCheck::Awake() { SetInstance(instance); }
+
+void AdsDisplayCheck::ShowAdmobInterstitial() {
+  if (AdmobInterstitialReady())
+    ShowAdmobInterstitialNow();
+  else
+    Toast("Admob ad not ready to display");
+}
+
+void AdsDisplayCheck::ShowIronSourceInterstitial() {
+  if (IronSourceInterstitialReady())
+    ShowIronSourceInterstitialNow();
+  else
+    Toast("Ironsource ad not ready to display");
+}
+
+void AdsDisplayCheck::ShowOrviaAd() { ShowOrviaInterstitialNow(); }
+
+void AdsDisplayCheck::ShowAdmobRewardBasedVideo() {
+  if (IsRewardVideoRequested) {
+    Debug::Log("-------- ShowAdmobRewardBasedVideo is returning ISRewardVideoRequested true");
+    return;
+  }
+  if (AdmobVideoReady())
+    ShowAdmobVideoNow(true);
+  else
+    Toast("---------Admob Video not ready to display");
+}
+
+void AdsDisplayCheck::ShowIronSourceRewardVideo() {
+  if (IsRewardVideoRequested) {
+    Debug::Log("-------- ShowIronSourceRewardVideo is returning ISRewardVideoRequested true");
+    return;
+  }
+  if (IsIronSourceRewardVideoAvailable())
+    ShowIronSourceVideoNow(true);
+  else
+    Toast("IronSource Video not ready to display");
+}
+
+void AdsDisplayCheck::OrviaAdFailed() { Toast("Orvia Ads Failed"); }
+
+void AdsDisplayCheck::OrviaVideoFailed() {
+  Toast("Orvia Video Failed to display");
+  NothingToShow();
+}
+
+void AdsDisplayCheck::Reflect(TypeBuilder<AdsDisplayCheck>& t) {
+  t.Instance("instance", &instance);
+  ReflectAdapter(t);
+}
+
+}  // namespace ds

@@ -1,0 +1,14 @@
+#include "ads/SamplePanels.h"
+
+#include "platform/tween.h"
+
+namespace ds {
+
+void SlidePanelIn(GameObject* panel) {
+  if (!panel) return;
+  Tween::Stop(panel);
+  panel->transform.localPosition = Vec3::zero;
+  Tween::MoveLocalY(panel, 0, 0.4f).SetFrom(1000).SetEase(Ease::Spring);
+}
+
+}  // namespace ds
