@@ -8,6 +8,8 @@
 #include "app/play_command.h"
 #include "app/script_host.h"
 #include "platform/log.h"
+#include "platform/prefs_store.h"
+#include "platform/window.h"
 
 namespace ds {
 
@@ -34,12 +36,31 @@ int RunCommandLine(int argc, char** argv) {
   CLI::App* script = app.add_subcommand("script", "run scenario scripts headless, each from a fresh process state");
   script->add_option("FILE", files, "scenario script files (see docs/scripting.md)")->required();
   script->add_flag("--narrate", narrate, "print each command as it runs and every log line written");
+  bool scriptWindow = false;
+  script->add_flag("--window", scriptWindow,
+                   "run through the real renderer in a window (SDL's offscreen driver where there is no display); "
+                   "enables the screenshot command");
 
   int level = 1;
   CLI::App* play = app.add_subcommand(
       "play", "play a city level headless: a bot walks the dinosaur into what the targets need, narrated as it goes "
               "(exit 0 completed, 1 time ran out, 2 the level did not start)");
   play->add_option("--level", level, "the city level to play (1 to 20, default 1)")->check(CLI::Range(1, 20));
+  bool playWindow = false;
+  play->add_flag("--window", playWindow,
+                 "watch the bot in a window (SDL's offscreen driver where there is no display); prints a render: line "
+                 "at the end");
+  std::string shadows = "auto";
+  play->add_option("--shadows", shadows, "with --window: the shadow map on, off, or auto (on with 4 or more cores)")
+      ->check(CLI::IsMember({"on", "off", "auto"}));
+  int windowWidth = 1280;
+  play->add_option("--size", windowWidth, "with --window: the window's width (its height follows at 16:9)");
+
+  int windowLevel = 1;
+  CLI::App* window = app.add_subcommand(
+      "window", "play a city level in a window with the mouse, the keyboard or a game controller; with no display "
+                "it says so and plays headless");
+  window->add_option("--level", windowLevel, "the city level to play (1 to 20, default 1)")->check(CLI::Range(1, 20));
 
   try {
     app.parse(argc, argv);
@@ -55,6 +76,7 @@ int RunCommandLine(int argc, char** argv) {
 
   if (*script) {
     settings.script.narrate = narrate;
+    settings.window = scriptWindow;
     return RunScriptFiles(files, settings, std::cout);
   }
   if (*play) {
@@ -65,7 +87,25 @@ int RunCommandLine(int argc, char** argv) {
     if (const char* env = std::getenv("DINOSTOMP_PREFS"); options.prefsPath.empty() && env) options.prefsPath = env;
     options.seed = settings.seed;
     options.assets = assets;
+    if (playWindow) {
+      options.window = WindowOptions{};
+      options.window->width = windowWidth;
+      options.window->height = windowWidth * 9 / 16;
+      options.window->vsync = false;
+      options.window->shadows = shadows == "on"    ? WindowOptions::Shadows::On
+                                : shadows == "off" ? WindowOptions::Shadows::Off
+                                                   : WindowOptions::Shadows::Auto;
+    }
     return RunPlay(options, std::cout);
+  }
+  if (*window) {
+    PlayOptions options;
+    options.level = windowLevel;
+    options.prefsPath = prefsPath.empty() ? DefaultPrefsPath() : prefsPath;
+    if (const char* env = std::getenv("DINOSTOMP_PREFS"); prefsPath.empty() && env) options.prefsPath = env;
+    options.seed = settings.seed;
+    options.assets = assets;
+    return RunWindow(options, std::cout);
   }
   return 2;
 }

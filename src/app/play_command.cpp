@@ -1,13 +1,16 @@
 #include "app/play_command.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <memory>
 #include <set>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "level/CityTaskScript.h"
@@ -386,35 +389,88 @@ int PlaySession::Run(int level) {
 
 }  // namespace
 
+namespace {
+
+// What the menu does on its first start and when it launches a level.
+void PrepareLevel(const PlayOptions& options, PrefsStore& prefs, std::ostream& out) {
+  SeedOnMenuCreated();
+  SeedOnMenuStarted();
+  const int unlocked = PlayerPrefs::GetInt(MyGameprefs::UnLckLevels1);
+  out << "Dinostomp: level " << options.level << " on "
+      << (options.prefsPath.empty() ? std::string("fresh progress") : "the progress in " + prefs.Path()) << " ("
+      << PlayerPrefs::GetInt(MyGameprefs::Coinns) << " coins, levels 1 to " << unlocked << " unlocked)\n";
+  if (options.level > unlocked) out << "  level " << options.level << " is still locked there; playing it anyway\n";
+  PlayerPrefs::SetInt(MyGameprefs::GameTheme, 1);
+  PlayerPrefs::SetInt(MyGameprefs::Current1Level, options.level);
+  for (std::string& text : MenuScript::TaskTextt) text.clear();
+  if (const MenuScript::Leveldata* data = MenuScript::LevelData(options.level)) MenuScript::TaskTextt = data->MissionData;
+}
+
+}  // namespace
+
 int RunPlay(const PlayOptions& options, std::ostream& out) {
   int status = 2;
   {
-    Game game({.assets = options.assets, .prefsPath = options.prefsPath, .seed = options.seed});
+    Game game({.assets = options.assets, .prefsPath = options.prefsPath, .seed = options.seed, .window = options.window});
     if (!game.ok()) {
       out << "dinostomp play: " << game.error() << '\n';
       return 2;
     }
-    Engine& engine = game.engine();
-    PrefsStore* prefs = game.prefs().get();
-
-    // What the menu does on its first start and when it launches a level.
-    SeedOnMenuCreated();
-    SeedOnMenuStarted();
-    const int unlocked = PlayerPrefs::GetInt(MyGameprefs::UnLckLevels1);
-    out << "Dinostomp: level " << options.level << " on "
-        << (options.prefsPath.empty() ? std::string("fresh progress") : "the progress in " + prefs->Path()) << " ("
-        << PlayerPrefs::GetInt(MyGameprefs::Coinns) << " coins, levels 1 to " << unlocked << " unlocked)\n";
-    if (options.level > unlocked) out << "  level " << options.level << " is still locked there; playing it anyway\n";
-    PlayerPrefs::SetInt(MyGameprefs::GameTheme, 1);
-    PlayerPrefs::SetInt(MyGameprefs::Current1Level, options.level);
-    for (std::string& text : MenuScript::TaskTextt) text.clear();
-    if (const MenuScript::Leveldata* data = MenuScript::LevelData(options.level))
-      MenuScript::TaskTextt = data->MissionData;
-
-    PlaySession session(engine, out);
+    if (options.window && !game.window()) {
+      out << "dinostomp play: " << game.windowError() << '\n';
+      return 2;
+    }
+    PrepareLevel(options, *game.prefs(), out);
+    PlaySession session(game.engine(), out);
     status = session.Run(options.level);
+    if (GameWindow* window = game.window()) out << window->stats().Line() << '\n';
   }
   return status;
+}
+
+int RunWindow(const PlayOptions& options, std::ostream& out) {
+  // Without a display there is nothing to show: the offscreen driver is for scripts and timing.
+  const bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY") || std::getenv("SDL_VIDEODRIVER");
+  if (!display) {
+    out << "dinostomp window: no display here (neither DISPLAY nor WAYLAND_DISPLAY is set); the bot plays headless\n";
+    PlayOptions headless = options;
+    headless.prefsPath.clear();
+    return RunPlay(headless, out);
+  }
+  Game game({.assets = options.assets, .prefsPath = options.prefsPath, .seed = options.seed, .window = WindowOptions{}});
+  if (!game.ok()) {
+    out << "dinostomp window: " << game.error() << '\n';
+    return 2;
+  }
+  GameWindow* window = game.window();
+  if (!window) {
+    out << "dinostomp window: " << game.windowError() << "; the bot plays headless\n";
+    PlayOptions headless = options;
+    headless.prefsPath.clear();
+    return RunPlay(headless, out);
+  }
+  Engine& engine = game.engine();
+  PrepareLevel(options, *game.prefs(), out);
+  out << "Steer with the arrow keys, WASD, the on-screen stick or a controller's left stick; space or the A button "
+         "jumps; Escape or B is back; F11 switches full screen.\n";
+  engine.LoadScene(0);
+  engine.ApplyPendingLoad();
+  Loading_RS::levelName = MenuScript::MainGameScene;
+  engine.LoadScene(Loading_RS::kLoadingScene);
+  engine.ApplyPendingLoad();
+  using Clock = std::chrono::steady_clock;
+  constexpr auto kFrameBudget = std::chrono::microseconds(16667);
+  auto last = Clock::now();
+  while (!window->quitRequested()) {
+    const auto start = Clock::now();
+    engine.Frame(std::chrono::duration<double>(start - last).count());
+    last = start;
+    // The display's refresh paces the loop where there is one; elsewhere about 60 frames a second.
+    const auto spent = Clock::now() - start;
+    if (spent < kFrameBudget) std::this_thread::sleep_for(kFrameBudget - spent);
+  }
+  out << window->stats().Line() << '\n';
+  return 0;
 }
 
 }  // namespace ds

@@ -5,6 +5,8 @@
 #include <ostream>
 #include <string>
 
+#include "platform/window.h"
+
 namespace ds {
 
 struct PlayOptions {
@@ -15,6 +17,8 @@ struct PlayOptions {
   std::optional<std::uint64_t> seed;
   /// The asset folder (--assets); empty finds it.
   std::string assets;
+  /// Watch the bot in a window; at the end a "render:" line gives the frame times and the cost.
+  std::optional<WindowOptions> window;
 };
 
 /// Launches the level as the menu does (through the loading scene), continues past the preview
@@ -23,5 +27,9 @@ struct PlayOptions {
 /// hit, the result page and the coins paid. Returns 0 when the level was completed, 1 when the
 /// time ran out, 2 when the level could not be started.
 int RunPlay(const PlayOptions& options, std::ostream& out);
+
+/// `dinostomp window`: the level in a window for a person to play, in real time, until the window
+/// is closed. Where no display is, says so in one line and lets the bot play headless instead.
+int RunWindow(const PlayOptions& options, std::ostream& out);
 
 }  // namespace ds

@@ -41,6 +41,7 @@ void CmdLogClear(ScriptRunner&, CommandArgs);
 void CmdMark(ScriptRunner&, CommandArgs);
 void CmdDump(ScriptRunner&, CommandArgs);
 void CmdSay(ScriptRunner&, CommandArgs);
+void CmdScreenshot(ScriptRunner&, CommandArgs);
 
 // --- commands_input.cpp: taps, keys, axes, touches, the screen, contacts ----------------------
 void CmdClick(ScriptRunner&, CommandArgs);

@@ -50,6 +50,7 @@ const std::vector<ScriptCommand>& ScriptCommands() {
       {"mark", "mark PATH", 1, 1, CmdMark},
       {"dump", "dump [PATH]", 0, 1, CmdDump},
       {"say", "say TEXT...", 0, -1, CmdSay},
+      {"screenshot", "screenshot PATH.png", 1, 1, CmdScreenshot},
   };
   return table;
 }

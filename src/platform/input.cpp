@@ -318,4 +318,9 @@ int Screen::height() {
   return s ? s->screenHeight() : 800;
 }
 
+void Screen::SetFullScreen(bool on) {
+  fullScreen_ = on;
+  if (onFullScreen) onFullScreen(on);
+}
+
 }  // namespace ds

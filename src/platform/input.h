@@ -27,6 +27,7 @@
 // - Virtual buttons: a press (release) made during frame N, or between frame N and N+1, reads as
 //   down (up) throughout frame N+1 and no other: every reader sees the edge in the same frame
 //   whatever the update order. Pressing a name that is not registered registers it.
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -162,11 +163,19 @@ class CrossPlatformInput {
   static float GetAxis(std::string_view name) { return Input::GetAxis(name); }
 };
 
-/// The screen size in pixels (1280 x 800 while no InputSystem exists).
+/// The screen size in pixels (1280 x 800 while no InputSystem exists), and full-screen mode.
+/// Headless, full-screen mode is only remembered; a window installs `onFullScreen` and follows it.
 class Screen {
  public:
   static int width();
   static int height();
+  static bool fullScreen() { return fullScreen_; }
+  static void SetFullScreen(bool on);
+  /// Set by the window: called whenever the mode is set.
+  static inline std::function<void(bool)> onFullScreen;
+
+ private:
+  static inline bool fullScreen_ = false;
 };
 
 }  // namespace ds

@@ -33,10 +33,14 @@
 #include "platform/camera.h"
 #include "platform/joystick.h"
 #include "platform/log.h"
+#include "platform/model.h"
 #include "platform/physics.h"
 #include "platform/player_prefs.h"
 #include "platform/ui.h"
 #include "scenes/city_layout.h"
+#include "scenes/map_view.h"
+#include "scenes/pause_on_focus_loss.h"
+#include "scenes/scene_models.h"
 #include "scenes/pointer_relay.h"
 #include "state/MyGameprefs.h"
 
@@ -76,6 +80,8 @@ constexpr float kGroundMargin = 40;
 constexpr float kGroundThickness = 1;
 
 constexpr float kMainCameraFar = 1500;
+// The small map's ground colour, round the city drawn from above.
+const Color kMapBackground{0.16f, 0.24f, 0.20f, 1};
 
 // --- page layout ------------------------------------------------------------------------------
 // Page space is 1280 x 800 with its origin at the bottom-left; a page's elements are placed from
@@ -120,7 +126,10 @@ constexpr Vector2 kBoardAnchor{640, -70};
 constexpr float kBoardTuckedY = 18;
 constexpr Vector2 kBoardSize{560, 140};
 constexpr Place kBoardTab{{0, 88}, {140, 36}};
-constexpr Vector2 kBoardRowSize{520, 28};
+// Each row is its target's icon at the left, its text beside it.
+constexpr float kBoardIconX = -240;
+constexpr Vector2 kBoardIcon{28, 28};
+constexpr Place kBoardRowText{{250, 0}, {470, 28}};
 constexpr std::array<float, 4> kBoardRowY{45, 15, -15, -45};
 
 // The on-screen stick (its left-hand place is the page's corner; the right-hand place is set by
@@ -134,8 +143,10 @@ namespace preview_page {
 constexpr Place kTitle{{0, 300}, kTitleSize};
 constexpr Place kTime{{0, 230}, {900, 50}};
 constexpr std::array<float, 4> kRowY{140, 70, 0, -70};
-constexpr Vector2 kRowSize{640, 56};
-constexpr Place kRowText{{40, 0}, {540, 50}};
+// Each row is its target's icon at the left, its text beside it.
+constexpr float kRowIconX = -290;
+constexpr Vector2 kRowIcon{56, 56};
+constexpr Place kRowText{{330, 0}, {540, 50}};
 constexpr Place kPlay{{170, -250}, kPageButton};
 constexpr Place kBack{{-170, -250}, kPageButton};
 constexpr Place kHelpBox{{470, 300}, {300, 90}};
@@ -375,6 +386,17 @@ void BuildGround(Engine& e, const CityLayout& city) {
   const float side = 2 * (city.halfExtent + kGroundMargin);
   box->size = {side, kGroundThickness, side};
   box->center = {0, -kGroundThickness / 2, 0};  // its top is the street level, y 0
+  auto* look = ground->AddComponent<MeshRenderer>();
+  look->model = GameModelChoice().ground;
+  look->castShadows = false;
+}
+
+// What an object looks like; a kind the choice file leaves out is not drawn.
+void AddLook(GameObject* o, const std::string& model, bool castShadows = true) {
+  if (model.empty()) return;
+  auto* look = o->AddComponent<MeshRenderer>();
+  look->model = model;
+  look->castShadows = castShadows;
 }
 
 void AddMarker(Engine& e, GameObject* marked, const CityKind& kind, CityTaskScript& tasks) {
@@ -384,6 +406,7 @@ void AddMarker(Engine& e, GameObject* marked, const CityKind& kind, CityTaskScri
     GameObject* marker = Hidden(e.CreateObject(marked->name + "_Radar", marked));
     marker->layer = kMapMarkerLayer;
     marker->transform.localPosition = {0, kind.size.y + kMarkerClearance, 0};
+    AddLook(marker, GameModelChoice().marker, false);
     (tasks.*rule.list).push_back(marker);
   }
 }
@@ -402,6 +425,7 @@ void BuildCity(Engine& e, const CityLayout& city, CityTaskScript& tasks) {
     auto* box = o->AddComponent<BoxCollider>();
     box->size = kind.size;
     box->center = {0, kind.size.y / 2, 0};
+    AddLook(o, GameModelChoice().For(placed.kind, placed.name));
     for (const CityKindChild& child : kind.children) e.CreateObject(child.name, o)->SetActive(child.active);
     AddMarker(e, o, kind, tasks);
   }
@@ -469,7 +493,9 @@ void BuildPlayer(LevelScene& s, const std::vector<DinosaurModel>& models, GameOb
   for (const DinosaurModel& m : models) {
     GameObject* model = Hidden(e.CreateObject(m.name, s.player));
     model->transform.SetLocalEulerAngles({0, kModelFacingController, 0});
-    e.CreateObject(m.model, model)->AddComponent<Animator>();  // the mesh's rig
+    GameObject* rig = e.CreateObject(m.model, model);
+    rig->AddComponent<Animator>();  // the mesh's rig
+    AddLook(rig, m.model);
     auto* dino = model->AddComponent<Dino_Obj>();
     AddCameraAnchors(e, model, m.size, *dino);
     modelObjects.push_back(model);
@@ -483,6 +509,7 @@ void BuildPlayer(LevelScene& s, const std::vector<DinosaurModel>& models, GameOb
   GameObject* arrow = e.CreateObject("DinoArrow", s.player);
   arrow->layer = kMapMarkerLayer;
   arrow->transform.localPosition = kDinoArrowPlace;
+  AddLook(arrow, GameModelChoice().arrow, false);
   s.gameplay->DinoArrow = arrow;
 
   // A blood splash template, copied onto each person that is hit.
@@ -525,8 +552,18 @@ void BuildCameras(LevelScene& s) {
   GameObject* mapCam = e.CreateObject("MinmapCam", s.player);
   mapCam->transform.localPosition = kMapCameraPlace;
   mapCam->transform.SetLocalEulerAngles(kLookDown);
-  MapCamera(mapCam)->depth = 1;
-  MapCamera(e.CreateObject("MinmapCamOverlay", mapCam))->depth = 2;
+  Camera* map = MapCamera(mapCam);
+  map->depth = 1;
+  map->clearFlags = Camera::ClearFlags::SolidColor;
+  map->backgroundColor = kMapBackground;
+  mapCam->AddComponent<MapView>();
+  // The overlay draws the markers over the map the camera below it drew.
+  GameObject* overlayCam = e.CreateObject("MinmapCamOverlay", mapCam);
+  Camera* overlay = MapCamera(overlayCam);
+  overlay->depth = 2;
+  overlay->clearFlags = Camera::ClearFlags::Depth;
+  overlay->cullingMask = 1 << kMapMarkerLayer;
+  overlayCam->AddComponent<MapView>();
   s.gameplay->MinmapCam = mapCam;
   s.gameplay->RefMiniMap1 = ReferenceCamera(e, "RefMiniMap1", kFullMapMask);
   s.gameplay->RefMiniMap2 = ReferenceCamera(e, "RefMiniMap2", kSmallMapMask);
@@ -541,9 +578,9 @@ void BuildMissionBoard(LevelScene& s) {
   AddImage(board, hud::kBoardSize, "mission_board");
   for (std::size_t i = 0; i < hud::kBoardRowY.size(); ++i) {
     const std::string n = std::to_string(i + 1);
-    GameObject* row = Node(e, "BoardRow" + n, board, {0, hud::kBoardRowY[i]});
-    Image* icon = AddImage(row, hud::kBoardRowSize, "");
-    Label(e, "BoardRowTxt" + n, row, {{0, 0}, hud::kBoardRowSize}, "", kSmallFont);
+    GameObject* row = Node(e, "BoardRow" + n, board, {hud::kBoardIconX, hud::kBoardRowY[i]});
+    Image* icon = AddImage(row, hud::kBoardIcon, "");
+    Label(e, "BoardRowTxt" + n, row, hud::kBoardRowText, "", kSmallFont);
     s.gameplay->MissionsObj_ui.push_back(icon);
   }
   MakeButton(e, "MissionBoardTab", board, hud::kBoardTab, "Targets",
@@ -632,8 +669,8 @@ GameObject* BuildMissionPreview(LevelScene& s) {
   preview->MissionTime_txt = Label(e, "MissionTimeTxt", page, preview_page::kTime, "");
   for (std::size_t i = 0; i < preview_page::kRowY.size(); ++i) {
     const std::string n = std::to_string(i + 1);
-    GameObject* row = Node(e, "MissionRow" + n, page, {0, preview_page::kRowY[i]});
-    AddImage(row, preview_page::kRowSize, "");
+    GameObject* row = Node(e, "MissionRow" + n, page, {preview_page::kRowIconX, preview_page::kRowY[i]});
+    AddImage(row, preview_page::kRowIcon, "");
     Label(e, "MissionRowTxt" + n, row, preview_page::kRowText, "");
     preview->MissionsObj_ui.push_back(row);
     preview->fromLeft_obj.push_back(row);
@@ -727,6 +764,9 @@ void BuildMapOverlay(LevelScene& s) {
   MakeButton(e, "ZoomIn", map, map_page::kZoomIn, "+", zoom);
   MakeButton(e, "ZoomOut", map, map_page::kZoomOut, "-", zoom);
   s.gameplay->LegendMapObj = map;
+  // Both map cameras fill the screen while this page is up.
+  for (GameObject* cam : {mapCam, mapCam->GetChild(0)})
+    if (auto* view = cam->GetComponent<MapView>()) view->fullMap = map;
 }
 
 void BuildTimeUpPopUp(LevelScene& s) {
@@ -825,6 +865,7 @@ void BuildGamePlayScene(Engine& engine) {
   BuildSounds(s);
   BuildHud(s);
   BuildPages(s);
+  engine.CreateObject("FocusPause")->AddComponent<PauseOnFocusLoss>();
 }
 
 void BuildLoadingScene(Engine& engine) {
