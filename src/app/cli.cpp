@@ -54,6 +54,11 @@ int RunCommandLine(int argc, char** argv) {
   play->add_option("--shadows", shadows, "with --window: the shadow map on, off, or auto (on with 4 or more cores)")
       ->check(CLI::IsMember({"on", "off", "auto"}));
   int windowWidth = 1280;
+  std::string playInput = "bot";
+  play->add_option("--input", playInput,
+                   "with --window: how the bot plays: bot (its own feeds, the default), or through SDL's events as a "
+                   "person: mouse, keyboard or controller")
+      ->check(CLI::IsMember({"bot", "mouse", "keyboard", "controller"}));
   play->add_option("--size", windowWidth, "with --window: the window's width (its height follows at 16:9)");
 
   int windowLevel = 1;
@@ -87,6 +92,7 @@ int RunCommandLine(int argc, char** argv) {
     if (const char* env = std::getenv("DINOSTOMP_PREFS"); options.prefsPath.empty() && env) options.prefsPath = env;
     options.seed = settings.seed;
     options.assets = assets;
+    options.input = playInput;
     if (playWindow) {
       options.window = WindowOptions{};
       options.window->width = windowWidth;

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -22,6 +23,7 @@
 #include "menu/Loading_RS.h"
 #include "menu/MenuScript.h"
 #include "platform/input.h"
+#include "platform/joystick.h"
 #include "platform/log.h"
 #include "platform/physics.h"
 #include "platform/player_prefs.h"
@@ -100,9 +102,107 @@ float WrapDegrees(float a) {
 
 float Flat(const Vector3& a, const Vector3& b) { return glm::length(Vector2(a.x - b.x, a.z - b.z)); }
 
+// How the bot's hands reach the game. Headless, it feeds the input sources directly and touches
+// what it reaches through the contact path; in a window it can instead play through SDL's event
+// queue as a person does (mouse, keyboard, controller), and then has to really run into things.
+class Hands {
+ public:
+  virtual ~Hands() = default;
+  virtual void Press(Vector2 at) = 0;
+  virtual void Release(Vector2 at) = 0;
+  /// turn and throttle from -1 to 1, as the stick's axes.
+  virtual void Steer(float turn, float throttle) = 0;
+  virtual void Stop() = 0;
+  /// Touches the target it reaches through the physics contact path (headless only).
+  virtual bool touchesByContact() const { return false; }
+};
+
+class BotHands final : public Hands {
+ public:
+  explicit BotHands(InputSystem& input) : input_(input) {}
+  void Press(Vector2 at) override {
+    input_.SetPointer(at, true);
+    input_.QueueTouch(TouchPhase::Began, at, 0);
+  }
+  void Release(Vector2 at) override {
+    input_.SetPointer(at, false);
+    input_.QueueTouch(TouchPhase::Ended, at, 0);
+  }
+  void Steer(float turn, float throttle) override {
+    input_.SetAxis("Horizontal", turn);
+    input_.SetAxis("Vertical", throttle);
+  }
+  void Stop() override { Steer(0, 0); }
+  bool touchesByContact() const override { return true; }
+
+ private:
+  InputSystem& input_;
+};
+
+// Buttons are tapped with the mouse; the stick is the on-screen one, held down with the mouse.
+class MouseHands : public Hands {
+ public:
+  explicit MouseHands(GameWindow& window) : window_(window) {}
+  void Press(Vector2 at) override { window_.PushMouseButton(at, true); }
+  void Release(Vector2 at) override { window_.PushMouseButton(at, false); }
+  void Steer(float turn, float throttle) override {
+    const OnScreenJoystick* stick = Engine::Current().FindObjectOfType<OnScreenJoystick>();
+    if (!stick) return;
+    const Rect r = stick->ScreenRect();
+    const Vector2 centre = r.center();
+    const float reach = std::min(r.width, r.height) * 0.45f;
+    if (!holding_) {
+      window_.PushMouseButton(centre, true);
+      holding_ = true;
+    }
+    window_.PushMouseMotion(centre + Vector2{turn, throttle} * reach, true);
+    last_ = centre + Vector2{turn, throttle} * reach;
+  }
+  void Stop() override {
+    if (!holding_) return;
+    window_.PushMouseButton(last_, false);
+    holding_ = false;
+  }
+
+ protected:
+  GameWindow& window_;
+
+ private:
+  bool holding_ = false;
+  Vector2 last_{0, 0};
+};
+
+// The arrow keys steer (held while the turn is large enough), the up key runs; buttons by mouse.
+class KeyboardHands final : public MouseHands {
+ public:
+  using MouseHands::MouseHands;
+  void Steer(float turn, float throttle) override {
+    Hold("left", turn < -0.25f);
+    Hold("right", turn > 0.25f);
+    Hold("up", throttle > 0.05f);
+  }
+  void Stop() override { Steer(0, 0); }
+
+ private:
+  void Hold(const std::string& key, bool down) {
+    bool& held = held_[key];
+    if (held != down) window_.PushKey(key, down);
+    held = down;
+  }
+  std::map<std::string, bool> held_;
+};
+
+// A game controller's left stick steers; buttons by mouse.
+class ControllerHands final : public MouseHands {
+ public:
+  using MouseHands::MouseHands;
+  void Steer(float turn, float throttle) override { window_.SetVirtualStick({turn, throttle}); }
+  void Stop() override { window_.SetVirtualStick({0, 0}); }
+};
+
 class PlaySession {
  public:
-  PlaySession(Engine& engine, std::ostream& out) : engine_(engine), input_(InputSystem::Ensure(engine)), out_(out) {}
+  PlaySession(Engine& engine, Hands& hands, std::ostream& out) : engine_(engine), hands_(hands), out_(out) {}
 
   int Run(int level);
 
@@ -128,7 +228,7 @@ class PlaySession {
   int Finish();
 
   Engine& engine_;
-  InputSystem& input_;
+  Hands& hands_;
   std::ostream& out_;
   double startTime_ = 0;
 
@@ -150,11 +250,9 @@ bool PlaySession::Tap(const char* name) {
   GameObject* o = engine_.Find(name);
   std::optional<Vector2> at = o ? ScreenCentreOf(*o) : std::nullopt;
   if (!at) return false;
-  input_.SetPointer(*at, true);
-  input_.QueueTouch(TouchPhase::Began, *at, 0);
+  hands_.Press(*at);
   Frame();
-  input_.SetPointer(*at, false);
-  input_.QueueTouch(TouchPhase::Ended, *at, 0);
+  hands_.Release(*at);
   Frame();
   return true;
 }
@@ -235,10 +333,7 @@ GameObject* PlaySession::PickTarget(const Vector3& from) const {
   return best;
 }
 
-void PlaySession::Stop() {
-  input_.SetAxis("Vertical", 0);
-  input_.SetAxis("Horizontal", 0);
-}
+void PlaySession::Stop() { hands_.Stop(); }
 
 // One frame of driving: heads for the nearest wanted object and touches it when close. False when
 // nothing is left to go for.
@@ -281,7 +376,7 @@ bool PlaySession::Steer() {
   // Near enough: the dinosaur's body touches it, through the physics contact path.
   const BoxCollider* body = dino->GetComponent<BoxCollider>();
   const float halfLength = body ? body->size.x / 2 : 0;
-  if (distance < halfLength + kReach) {
+  if (distance < halfLength + kReach && hands_.touchesByContact()) {
     PhysicsSystem::Ensure(engine_).DeliverContact(dino, target);
     pickedAt_ = -1;  // choose again once this one is scored
   }
@@ -290,8 +385,8 @@ bool PlaySession::Steer() {
   const float error = WrapDegrees(HeadingOf(to) - HeadingOf(dino->transform.right()));
   // Backing up turns the other way round, so the stick is mirrored until it walks forward again.
   const float sense = controller.IsForward ? 1.0f : -1.0f;
-  input_.SetAxis("Horizontal", std::clamp(error / kFullTurnError, -1.0f, 1.0f) * sense);
-  input_.SetAxis("Vertical", std::abs(error) > kSlowTurnError ? kWalkStick : kRunStick);
+  hands_.Steer(std::clamp(error / kFullTurnError, -1.0f, 1.0f) * sense,
+               std::abs(error) > kSlowTurnError ? kWalkStick : kRunStick);
   return true;
 }
 
@@ -421,9 +516,27 @@ int RunPlay(const PlayOptions& options, std::ostream& out) {
       return 2;
     }
     PrepareLevel(options, *game.prefs(), out);
-    PlaySession session(game.engine(), out);
+    std::unique_ptr<Hands> hands;
+    GameWindow* window = game.window();
+    if (options.input == "mouse" && window) hands = std::make_unique<MouseHands>(*window);
+    else if (options.input == "keyboard" && window) hands = std::make_unique<KeyboardHands>(*window);
+    else if (options.input == "controller" && window) {
+      std::string error;
+      if (!window->AttachVirtualController(error)) {
+        out << "dinostomp play: " << error << '\n';
+        return 2;
+      }
+      hands = std::make_unique<ControllerHands>(*window);
+    } else if (!options.input.empty() && options.input != "bot") {
+      out << "dinostomp play: --input " << options.input << " needs --window\n";
+      return 2;
+    } else {
+      hands = std::make_unique<BotHands>(InputSystem::Ensure(game.engine()));
+    }
+    if (!options.input.empty() && options.input != "bot") out << "The bot plays with the " << options.input << ".\n";
+    PlaySession session(game.engine(), *hands, out);
     status = session.Run(options.level);
-    if (GameWindow* window = game.window()) out << window->stats().Line() << '\n';
+    if (window) out << window->stats().Line() << '\n';
   }
   return status;
 }

@@ -19,6 +19,10 @@ struct PlayOptions {
   std::string assets;
   /// Watch the bot in a window; at the end a "render:" line gives the frame times and the cost.
   std::optional<WindowOptions> window;
+  /// How the bot plays: empty or "bot" feeds the input sources and touches what it reaches; with a
+  /// window, "mouse", "keyboard" or "controller" play through SDL's event queue as a person's
+  /// device does, and the dinosaur must really run into what it tramples.
+  std::string input;
 };
 
 /// Launches the level as the menu does (through the loading scene), continues past the preview

@@ -45,6 +45,10 @@ vec3 turn(vec3 v, vec3 axis, float a) {
   return v * c + cross(axis, v) * s + axis * dot(axis, v) * (1.0 - c);
 }
 void main() {
+#ifdef STILL
+  vec3 p = aPos;
+  vec3 n = aNormal;
+#else
   int part = int(aPart + 0.5);
   int clip = int(iAnim.x + 0.5);
   float amp = 0.0, rate = 0.0, tuck = 0.0;
@@ -56,6 +60,7 @@ void main() {
   vec3 axis = uAxis[part].xyz;
   vec3 p = turn(aPos - uPivot[part].xyz, axis, angle) + uPivot[part].xyz;
   vec3 n = turn(aNormal, axis, angle);
+#endif
   mat4 m = mat4(iM0, iM1, iM2, iM3);
   vec4 world = m * vec4(p, 1.0);
   vWorld = world.xyz;
@@ -116,6 +121,10 @@ constexpr float kShadowFocus = 30;    // the focus lies this far ahead of the ca
 const Vector3 kSunDir = glm::normalize(Vector3{-0.45f, -1.0f, -0.35f});
 const Vector3 kSky{0.62f, 0.80f, 0.95f};
 constexpr float kFogStart = 140, kFogEnd = 420;
+// Small things are not drawn far away, where they would be a pixel or two: radius -> distance.
+constexpr std::array<std::pair<float, float>, 3> kDetailDistance{{{1.0f, 140.0f}, {3.0f, 260.0f}, {8.0f, 380.0f}}};
+// From far above (the maps), a model smaller than this is drawn as one box of its colour.
+constexpr float kMapStandInRadius = 40;
 constexpr float kBlobAlpha = 0.32f;
 constexpr double kTipSeconds = 0.45;
 constexpr double kJumpSeconds = 1.0;
@@ -175,13 +184,14 @@ Renderer::~Renderer() {
   glDeleteBuffers(3, buffers);
   if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
   if (shadowTex_) glDeleteTextures(1, &shadowTex_);
-  for (unsigned p : {lit_.id, depth_.id})
+  for (unsigned p : {lit_.id, still_.id, depth_.id})
     if (p) glDeleteProgram(p);
 }
 
-bool Renderer::Compile(Program& p, const char* vertexBody, const char* fragmentBody, std::string& error) {
-  const std::string header = settings_.gles ? "#version 300 es\nprecision highp float;\nprecision highp int;\n"
-                                            : "#version 330 core\n";
+bool Renderer::Compile(Program& p, const char* vertexBody, const char* fragmentBody, std::string& error,
+                       const char* defines) {
+  const std::string header = std::string(settings_.gles ? "#version 300 es\nprecision highp float;\nprecision highp int;\n"
+                                                        : "#version 330 core\n") + defines;
   auto stage = [&](GLenum kind, const char* body) -> unsigned {
     const std::string src = header + body;
     const char* text = src.c_str();
@@ -226,7 +236,9 @@ bool Renderer::Compile(Program& p, const char* vertexBody, const char* fragmentB
 bool Renderer::Init(std::string& error) {
   if (!models_.Load(error)) return false;
   if (!Compile(lit_, kLitVertex, kLitFragment, error)) return false;
-  if (!Compile(depth_, kLitVertex, kDepthFragment, error)) return false;
+  // Models that never move a part skip the posing: on a software renderer every vertex counts.
+  if (!Compile(still_, kLitVertex, kLitFragment, error, "#define STILL\n")) return false;
+  if (!Compile(depth_, kLitVertex, kDepthFragment, error, "#define STILL\n")) return false;
   UploadModels();
   if (settings_.shadowMap) {
     glGenTextures(1, &shadowTex_);
@@ -270,6 +282,12 @@ void Renderer::UploadModels() {
     add(def.mesh, g.firstIndex, g.indexCount);
     g.centre = (def.boundsMin + def.boundsMax) * 0.5f;
     g.radius = glm::length(def.boundsMax - def.boundsMin) * 0.5f;
+    Vector3 sum{0, 0, 0};
+    for (const MeshVertex& v : def.mesh.vertices)
+      sum += Vector3{static_cast<float>(v.color & 0xff), static_cast<float>((v.color >> 8) & 0xff),
+                     static_cast<float>((v.color >> 16) & 0xff)} / 255.0f;
+    if (!def.mesh.vertices.empty()) g.meanColour = sum / static_cast<float>(def.mesh.vertices.size());
+    g.moves = std::any_of(def.parts.begin(), def.parts.end(), [](const ModelPart& p) { return p.amplitude != 0 || p.tuck != 0; });
     gpu_[name] = g;
   }
   MeshData blob = shapes::Cylinder(0.5f, 0.02f, 16);
@@ -447,17 +465,27 @@ void Renderer::DrawCamera(const Camera& cam, int width, int height) {
   const Frustum frustum(viewProj);
   const Vector3 camPos = cam.transform().position(), forward = cam.transform().forward();
 
-  std::vector<const Visible*> list;
+  const bool perspective = !cam.orthographic;
+  std::vector<const Visible*> list, standIns;
   for (const Visible& v : visible_) {
     if (!cam.SeesLayer(v.layer)) continue;
+    const float depth = glm::dot(v.centre - camPos, forward);
     const float limit = cam.layerCullDistances[static_cast<std::size_t>(v.layer)];
-    if (limit > 0 && glm::dot(v.centre - camPos, forward) - v.radius > limit) continue;
+    if (limit > 0 && depth - v.radius > limit) continue;
+    if (perspective) {
+      // Past the fog's end nothing shows; small things go sooner.
+      if (depth - v.radius > kFogEnd) continue;
+      bool tooFar = false;
+      for (auto [radius, distance] : kDetailDistance)
+        if (v.radius < radius && depth > distance) tooFar = true;
+      if (tooFar) continue;
+    }
     if (!frustum.Sees(v.centre, v.radius)) continue;
-    list.push_back(&v);
+    if (!perspective && v.layer == 0 && v.radius < kMapStandInRadius) standIns.push_back(&v);
+    else list.push_back(&v);
   }
   std::sort(list.begin(), list.end(), [](const Visible* a, const Visible* b) { return a->model < b->model; });
 
-  const bool perspective = !cam.orthographic;
   const bool shadows = settings_.shadowMap && perspective && !shadowReady_;
   if (shadows) {
     RenderShadowMap(cam);
@@ -483,28 +511,31 @@ void Renderer::DrawCamera(const Camera& cam, int width, int height) {
   glDepthFunc(GL_LEQUAL);
   glDisable(GL_CULL_FACE);
 
-  glUseProgram(lit_.id);
-  glUniformMatrix4fv(lit_.U("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
-  glUniformMatrix4fv(lit_.U("uLight"), 1, GL_FALSE, glm::value_ptr(lightViewProj_));
-  glUniform3fv(lit_.U("uSunDir"), 1, glm::value_ptr(kSunDir));
-  glUniform3fv(lit_.U("uCamPos"), 1, glm::value_ptr(camPos));
-  glUniform3fv(lit_.U("uFogColor"), 1, glm::value_ptr(kSky));
   const Vector2 fog = perspective ? Vector2{kFogStart, kFogEnd} : Vector2{1e6f, 2e6f};
-  glUniform2f(lit_.U("uFog"), fog.x, fog.y);
-  glUniform1i(lit_.U("uShadowOn"), shadows || (perspective && shadowReady_ && settings_.shadowMap) ? 1 : 0);
-  glUniform1i(lit_.U("uMode"), 0);
+  const int shadowOn = perspective && shadowReady_ && settings_.shadowMap ? 1 : 0;
+  for (Program* prog : {&still_, &lit_}) {
+    glUseProgram(prog->id);
+    glUniformMatrix4fv(prog->U("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniformMatrix4fv(prog->U("uLight"), 1, GL_FALSE, glm::value_ptr(lightViewProj_));
+    glUniform3fv(prog->U("uSunDir"), 1, glm::value_ptr(kSunDir));
+    glUniform3fv(prog->U("uCamPos"), 1, glm::value_ptr(camPos));
+    glUniform3fv(prog->U("uFogColor"), 1, glm::value_ptr(kSky));
+    glUniform2f(prog->U("uFog"), fog.x, fog.y);
+    glUniform1i(prog->U("uShadowOn"), shadowOn);
+    glUniform1i(prog->U("uMode"), 0);
+    glUniform1i(prog->U("uShadowMap"), 1);
+  }
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadowTex_);
-  glUniform1i(lit_.U("uShadowMap"), 1);
   glActiveTexture(GL_TEXTURE0);
   DrawInstances(list, viewProj, &cam, false);
+  DrawStandIns(standIns);
   if (!settings_.shadowMap && perspective) DrawBlobs(list, viewProj);
   glDisable(GL_SCISSOR_TEST);
 }
 
 // One instanced draw per model: each run of the sorted list shares a model.
 void Renderer::DrawInstances(const std::vector<const Visible*>& list, const glm::mat4&, const Camera*, bool depthOnly) {
-  Program& prog = depthOnly ? depth_ : lit_;
   glBindVertexArray(vao_);
   std::vector<float> data;
   std::size_t i = 0;
@@ -525,7 +556,10 @@ void Renderer::DrawInstances(const std::vector<const Visible*>& list, const glm:
       }
     }
     const auto count = static_cast<GLsizei>(j - i);
-    if (!depthOnly) {
+    const bool moves = model->moves;
+    Program& prog = depthOnly ? depth_ : moves ? lit_ : still_;
+    glUseProgram(prog.id);
+    if (!depthOnly && moves) {
       const ModelDef& def = *model->def;
       float pivot[64] = {}, axis[64] = {}, tuck[16] = {};
       for (std::size_t p = 0; p < def.parts.size() && p < 16; ++p) {
@@ -560,6 +594,31 @@ void Renderer::DrawInstances(const std::vector<const Visible*>& list, const glm:
   glBindVertexArray(0);
 }
 
+// Everything small seen from far above as one box of its model's colour, in one draw.
+void Renderer::DrawStandIns(const std::vector<const Visible*>& list) {
+  if (list.empty()) return;
+  std::vector<float> data;
+  for (const Visible* v : list) {
+    const GpuModel* model = v->model;
+    const Vector3 size = glm::max(model->def->boundsMax - model->def->boundsMin, Vector3(0.05f));
+    Upload(data, v->world * glm::translate(glm::mat4(1), model->centre) * glm::scale(glm::mat4(1), size));
+    const Vector3 c = model->meanColour * v->tint;
+    data.insert(data.end(), {c.x, c.y, c.z, 1, 0, 0, 0, 0});
+  }
+  glUseProgram(still_.id);
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STREAM_DRAW);
+  const GLsizei stride = 24 * sizeof(float);
+  for (unsigned a = 0; a < 6; ++a)
+    glVertexAttribPointer(4 + a, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(static_cast<std::size_t>(a * 16)));
+  // White boxes: the tint is the whole colour.
+  glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(boxCount_), GL_UNSIGNED_INT,
+                          reinterpret_cast<void*>(static_cast<std::size_t>(boxFirst_) * 4), static_cast<GLsizei>(list.size()));
+  CountDraw(static_cast<long>(boxCount_ / 3) * static_cast<long>(list.size()));
+  glBindVertexArray(0);
+}
+
 // Soft dark discs under everything that casts shadows, in one draw, when there is no shadow map.
 void Renderer::DrawBlobs(const std::vector<const Visible*>& list, const glm::mat4&) {
   std::vector<float> data;
@@ -576,10 +635,8 @@ void Renderer::DrawBlobs(const std::vector<const Visible*>& list, const glm::mat
     ++n;
   }
   if (!n) return;
-  glUniform1i(lit_.U("uMode"), 1);
-  float zero[64] = {};
-  glUniform4fv(lit_.U("uPivot"), 16, zero);
-  glUniform4fv(lit_.U("uAxis"), 16, zero);
+  glUseProgram(still_.id);
+  glUniform1i(still_.U("uMode"), 1);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
@@ -598,7 +655,7 @@ void Renderer::DrawBlobs(const std::vector<const Visible*>& list, const glm::mat
   glDisable(GL_POLYGON_OFFSET_FILL);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
-  glUniform1i(lit_.U("uMode"), 0);
+  glUniform1i(still_.U("uMode"), 0);
 }
 
 // The sun's view of the ground around where the camera looks, with every caster as its box.
@@ -627,10 +684,6 @@ void Renderer::RenderShadowMap(const Camera& cam) {
   glPolygonOffset(2, 4);
   glUseProgram(depth_.id);
   glUniformMatrix4fv(depth_.U("uViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj_));
-  float zero[64] = {};
-  glUniform4fv(depth_.U("uPivot"), 16, zero);
-  glUniform4fv(depth_.U("uAxis"), 16, zero);
-  glUniform1fv(depth_.U("uTuck"), 16, zero);
   // One list of boxes: the caster model only decides each box's size.
   std::vector<float> data;
   for (const Visible* v : casters) {
@@ -667,14 +720,16 @@ void Renderer::DrawModelIcon(const ModelDef& def, float aspect) {
   const glm::mat4 proj = glm::ortho(-r * aspect, r * aspect, -r, r, 0.01f, r * 6);
   const glm::mat4 vp = proj * view;
   glEnable(GL_DEPTH_TEST);
-  glUseProgram(lit_.id);
-  glUniformMatrix4fv(lit_.U("uViewProj"), 1, GL_FALSE, glm::value_ptr(vp));
-  glUniform3fv(lit_.U("uSunDir"), 1, glm::value_ptr(kSunDir));
   const Vector3 eye = g.centre + dir * r * 3.0f;
-  glUniform3fv(lit_.U("uCamPos"), 1, glm::value_ptr(eye));
-  glUniform2f(lit_.U("uFog"), 1e6f, 2e6f);
-  glUniform1i(lit_.U("uShadowOn"), 0);
-  glUniform1i(lit_.U("uMode"), 0);
+  for (Program* prog : {&still_, &lit_}) {
+    glUseProgram(prog->id);
+    glUniformMatrix4fv(prog->U("uViewProj"), 1, GL_FALSE, glm::value_ptr(vp));
+    glUniform3fv(prog->U("uSunDir"), 1, glm::value_ptr(kSunDir));
+    glUniform3fv(prog->U("uCamPos"), 1, glm::value_ptr(eye));
+    glUniform2f(prog->U("uFog"), 1e6f, 2e6f);
+    glUniform1i(prog->U("uShadowOn"), 0);
+    glUniform1i(prog->U("uMode"), 0);
+  }
   Visible v{&g, glm::mat4(1), {1, 1, 1}, 0, 0, 0, false, g.centre, g.radius};
   std::vector<const Visible*> list{&v};
   DrawInstances(list, vp, nullptr, false);

@@ -55,7 +55,9 @@ class Renderer {
     std::map<std::string, int, std::less<>> uniforms;
     int U(const char* name);
   };
-  bool Compile(Program& p, const char* vertexBody, const char* fragmentBody, std::string& error);
+  /// `defines` go after the language line (such as "#define STILL\n").
+  bool Compile(Program& p, const char* vertexBody, const char* fragmentBody, std::string& error,
+               const char* defines = "");
   void CountDraw(long tris) { ++draws_; triangles_ += tris; }
   const ModelLibrary& models() const { return models_; }
   /// Draws one model alone into the current framebuffer's viewport (icon pictures).
@@ -67,6 +69,8 @@ class Renderer {
     unsigned firstIndex = 0, indexCount = 0;
     Vector3 centre{0, 0, 0};
     float radius = 1;
+    Vector3 meanColour{1, 1, 1};  // what the model looks like from far above, as one box
+    bool moves = false;           // some part swings or tucks: drawn with the posing shader
   };
   struct Instance {
     float model[16];
@@ -99,6 +103,7 @@ class Renderer {
   void DrawInstances(const std::vector<const Visible*>& list, const glm::mat4& viewProj, const Camera* cam,
                      bool depthOnly);
   void DrawBlobs(const std::vector<const Visible*>& list, const glm::mat4& viewProj);
+  void DrawStandIns(const std::vector<const Visible*>& list);
   void RenderShadowMap(const Camera& cam);
   void Pose(const GameObject& object, const ModelDef& def, glm::mat4& world, float& clip, float& time, double now);
   void UploadModels();
@@ -108,7 +113,7 @@ class Renderer {
   std::unordered_map<std::string, GpuModel> gpu_;
   unsigned vao_ = 0, vbo_ = 0, ibo_ = 0, instanceVbo_ = 0;
   unsigned blobFirst_ = 0, blobCount_ = 0, boxFirst_ = 0, boxCount_ = 0;
-  Program lit_, depth_;
+  Program lit_, still_, depth_;
   unsigned shadowFbo_ = 0, shadowTex_ = 0;
   glm::mat4 lightViewProj_{1};
   bool shadowReady_ = false;

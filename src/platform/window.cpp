@@ -21,6 +21,8 @@ struct SdlState {
   SDL_Window* window = nullptr;
   SDL_GLContext context = nullptr;
   SDL_GameController* controller = nullptr;
+  SDL_Joystick* virtualPad = nullptr;  // the scripted controller's device side
+  int virtualIndex = -1;
   std::string driver;
   // Touch fingers by SDL id, as the small numbers the game reads (the mouse is finger 0).
   std::vector<SDL_FingerID> fingers;
@@ -28,6 +30,8 @@ struct SdlState {
   Vector2 stick{0, 0};
   ~SdlState() {
     if (controller) SDL_GameControllerClose(controller);
+    if (virtualPad) SDL_JoystickClose(virtualPad);
+    if (virtualIndex >= 0) SDL_JoystickDetachVirtual(virtualIndex);
     if (context) SDL_GL_DeleteContext(context);
     if (window) SDL_DestroyWindow(window);
     SDL_Quit();
@@ -88,6 +92,9 @@ std::unique_ptr<GameWindow> GameWindow::Open(Engine& engine, const WindowOptions
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  // A window that never gets the focus (the offscreen driver's) still hears its controller; a
+  // real one pauses the level when it loses the focus anyway.
+  SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
   auto sdl = std::make_unique<SdlState>();
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
     error = std::string("no window: ") + SDL_GetError();
@@ -331,22 +338,111 @@ void GameWindow::Render() {
   lastFrameAt_ = now;
 }
 
+std::vector<std::uint8_t> GameWindow::Capture(int& width, int& height) {
+  SDL_GL_GetDrawableSize(sdl_->window, &width, &height);
+  renderer_->Draw(engine_, width, height);
+  std::vector<std::uint8_t> pixels = renderer_->ReadPixels(width, height);
+  // Opaque, whatever the interface's blending left in the alpha channel.
+  for (std::size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
+  return pixels;
+}
+
 bool GameWindow::Screenshot(const std::string& path, std::string& error) {
   int w = 0, h = 0;
-  SDL_GL_GetDrawableSize(sdl_->window, &w, &h);
-  renderer_->Draw(engine_, w, h);
-  std::vector<std::uint8_t> pixels = renderer_->ReadPixels(w, h);
+  std::vector<std::uint8_t> pixels = Capture(w, h);
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_ABGR8888);
   if (!s) {
     error = std::string("screenshot: ") + SDL_GetError();
     return false;
   }
-  // Opaque, whatever the interface's blending left in the alpha channel.
-  for (std::size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
   const bool ok = IMG_SavePNG(s, path.c_str()) == 0;
   if (!ok) error = "screenshot: cannot write " + path + ": " + IMG_GetError();
   SDL_FreeSurface(s);
   return ok;
+}
+
+// --- scripted devices ---------------------------------------------------------------------------
+
+namespace {
+// Window coordinates of a screen point (SDL's y runs down, in window units, not pixels).
+void ToWindow(SDL_Window* w, Vector2 screen, int& x, int& y) {
+  int winW = 1, winH = 1, pxW = 1, pxH = 1;
+  SDL_GetWindowSize(w, &winW, &winH);
+  SDL_GL_GetDrawableSize(w, &pxW, &pxH);
+  x = static_cast<int>(std::lround(screen.x * static_cast<float>(winW) / static_cast<float>(std::max(pxW, 1))));
+  y = static_cast<int>(std::lround((static_cast<float>(pxH) - screen.y) * static_cast<float>(winH) / static_cast<float>(std::max(pxH, 1))));
+}
+}  // namespace
+
+void GameWindow::PushMouseButton(Vector2 screen, bool down) {
+  SDL_Event e{};
+  e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+  e.button.windowID = SDL_GetWindowID(sdl_->window);
+  e.button.which = 0;
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+  e.button.clicks = 1;
+  ToWindow(sdl_->window, screen, e.button.x, e.button.y);
+  SDL_PushEvent(&e);
+}
+
+void GameWindow::PushMouseMotion(Vector2 screen, bool held) {
+  SDL_Event e{};
+  e.type = SDL_MOUSEMOTION;
+  e.motion.windowID = SDL_GetWindowID(sdl_->window);
+  e.motion.which = 0;
+  e.motion.state = held ? SDL_BUTTON_LMASK : 0;
+  ToWindow(sdl_->window, screen, e.motion.x, e.motion.y);
+  SDL_PushEvent(&e);
+}
+
+bool GameWindow::PushKey(std::string_view name, bool down) {
+  static const std::pair<std::string_view, SDL_Keycode> keys[] = {
+      {"up", SDLK_UP},     {"down", SDLK_DOWN},   {"left", SDLK_LEFT},     {"right", SDLK_RIGHT},
+      {"w", SDLK_w},       {"a", SDLK_a},         {"s", SDLK_s},           {"d", SDLK_d},
+      {"space", SDLK_SPACE}, {"escape", SDLK_ESCAPE}, {"back", SDLK_AC_BACK}, {"f11", SDLK_F11}};
+  SDL_Keycode sdlKeycode = SDLK_UNKNOWN;
+  for (const auto& [n, k] : keys)
+    if (n == name) sdlKeycode = k;
+  if (sdlKeycode == SDLK_UNKNOWN) return false;
+  SDL_Event e{};
+  e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+  e.key.windowID = SDL_GetWindowID(sdl_->window);
+  e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+  e.key.keysym.sym = sdlKeycode;
+  e.key.keysym.scancode = SDL_GetScancodeFromKey(sdlKeycode);
+  SDL_PushEvent(&e);
+  return true;
+}
+
+bool GameWindow::AttachVirtualController(std::string& error) {
+  if (sdl_->virtualIndex >= 0) return true;
+  const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                              SDL_CONTROLLER_BUTTON_MAX, 0);
+  if (index < 0) {
+    error = std::string("no virtual controller: ") + SDL_GetError();
+    return false;
+  }
+  sdl_->virtualIndex = index;
+  sdl_->virtualPad = SDL_JoystickOpen(index);
+  if (!sdl_->virtualPad) {
+    error = std::string("no virtual controller: ") + SDL_GetError();
+    return false;
+  }
+  return true;
+}
+
+void GameWindow::SetVirtualStick(Vector2 v) {
+  if (!sdl_->virtualPad) return;
+  auto axis = [](float f) { return static_cast<Sint16>(std::lround(std::clamp(f, -1.0f, 1.0f) * 32767)); };
+  SDL_JoystickSetVirtualAxis(sdl_->virtualPad, SDL_CONTROLLER_AXIS_LEFTX, axis(v.x));
+  SDL_JoystickSetVirtualAxis(sdl_->virtualPad, SDL_CONTROLLER_AXIS_LEFTY, axis(-v.y));  // SDL's y runs down
+}
+
+void GameWindow::SetVirtualButton(int button, bool down) {
+  if (!sdl_->virtualPad) return;
+  SDL_JoystickSetVirtualButton(sdl_->virtualPad, button == 0 ? SDL_CONTROLLER_BUTTON_A : SDL_CONTROLLER_BUTTON_B,
+                               down ? 1 : 0);
 }
 
 }  // namespace ds

@@ -15,9 +15,11 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/engine.h"
+#include "platform/math.h"
 
 namespace ds {
 
@@ -68,6 +70,8 @@ class GameWindow final : public EngineSystem {
   bool quitRequested() const { return quit_; }
   /// Draws the current state again and writes it as a PNG.
   bool Screenshot(const std::string& path, std::string& error);
+  /// Draws the current state again and reads it back: RGBA, top row first, width x height.
+  std::vector<std::uint8_t> Capture(int& width, int& height);
   bool fullScreen() const;
   void SetFullScreen(bool on);
   bool shadows() const;
@@ -75,6 +79,23 @@ class GameWindow final : public EngineSystem {
   /// Forget the frame times so far (a benchmark's warm-up).
   void ResetStats() { stats_.frameMs.clear(); }
   std::string driver() const;
+
+  // --- scripted devices -------------------------------------------------------------------------
+  // Events put into SDL's own queue, read by the next frame exactly as a real device's are: the
+  // way tests and the play command's device bots play through the window's input path.
+  /// The mouse's left button goes down or up at a screen point (pixels from the bottom-left).
+  void PushMouseButton(Vector2 screen, bool down);
+  /// The mouse moves to a screen point, its left button held or not.
+  void PushMouseMotion(Vector2 screen, bool held);
+  /// A key of the keyboard by name: up, down, left, right, w, a, s, d, space, escape, back, f11.
+  /// False for a name that is none of these.
+  bool PushKey(std::string_view name, bool down);
+  /// Plugs in a virtual game controller (SDL's own), which then reports like a real one. False
+  /// with `error` when SDL cannot make one.
+  bool AttachVirtualController(std::string& error);
+  /// The virtual controller's left stick (-1..1 each, y up) and its A (0) and B (1) buttons.
+  void SetVirtualStick(Vector2 value);
+  void SetVirtualButton(int button, bool down);
 
  private:
   GameWindow(Engine& engine, std::unique_ptr<SdlState> sdl, std::unique_ptr<Renderer> renderer, const WindowOptions& o);

@@ -232,6 +232,9 @@ constexpr std::array<SoundSpec, 3> kTreeSounds{{{"Sound_Tree1", "tree_fall_1", 1
                                                 {"Sound_Tree2", "tree_fall_2", 1.3f},
                                                 {"Sound_Tree3", "tree_fall_3", 1.1f}}};
 constexpr SoundSpec kFootStepSound{"Sound_FootStep", "footstep", 0.35f};
+// The level's music loops from the start, under everything else.
+constexpr SoundSpec kLevelMusic{"LevelMusic", "music_level", 27.8f};
+constexpr float kMusicVolume = 0.45f;
 
 // The map markers of the target table and the tag of the objects each list marks.
 struct MarkerRule {
@@ -376,6 +379,10 @@ void BuildSounds(LevelScene& s) {
   s.scorer->Sound_Car = Sound(e, sounds, kCarSound);
   for (const SoundSpec& tree : kTreeSounds) s.scorer->Sound_Tree.push_back(Sound(e, sounds, tree));
   s.dino->Sound_FootStep = Sound(e, sounds, kFootStepSound);
+  Ref<AudioSource> music = Sound(e, sounds, kLevelMusic);
+  music->loop = true;
+  music->volume = kMusicVolume;
+  music->playOnAwake = true;
 }
 
 // --- the city ------------------------------------------------------------------------------------
