@@ -149,13 +149,14 @@ std::optional<Cursor> EngineValue(Engine& e, const FieldPath& p) {
     if (n == "frameCount") return Cursor{e.frameCount(), {}, path};
     Fail("Time has timeScale, time, unscaledTime, deltaTime, unscaledDeltaTime, fixedDeltaTime and frameCount");
   }
+  if (n == "fullScreen") return Cursor{Screen::fullScreen(), Assign<bool>([](bool on) { Screen::SetFullScreen(on); }), path};
   InputSystem* in = e.GetSystem<InputSystem>();
   if (!in) Fail("the engine has no input system, which keeps the screen size");
   if (n == "width")
     return Cursor{in->screenWidth(), Assign<int>([in](int w) { in->SetScreenSize(w, in->screenHeight()); }), path};
   if (n == "height")
     return Cursor{in->screenHeight(), Assign<int>([in](int h) { in->SetScreenSize(in->screenWidth(), h); }), path};
-  Fail("Screen has width and height");
+  Fail("Screen has width, height and fullScreen");
 }
 
 Component* InstanceOf(Engine& e, const TypeInfo& type, const std::string& rest) {

@@ -15,6 +15,7 @@
 #include "menu/PingPong.h"
 #include "menu/RandomButtonsTween.h"
 #include "menu/ScaleObj.h"
+#include "menu/FullScreenController.h"
 #include "menu/Sound_RS.h"
 #include "menu/TextSizer.h"
 #include "menu/TextUPtween.h"
@@ -33,6 +34,7 @@ void RegisterMenuTypes() {
   TypeRegistry::Register<InfoBoxFail>();
   TypeRegistry::Register<Loading_RS>();
   TypeRegistry::Register<Sound_RS>();
+  TypeRegistry::Register<FullScreenController>();
   TypeRegistry::Register<HelpPopUp>();
   TypeRegistry::Register<FPSDisplay>();
   TypeRegistry::Register<UITween>();

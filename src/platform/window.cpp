@@ -1,6 +1,9 @@
 #include "platform/window.h"
 
 #include <SDL2/SDL.h>
+#if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+#endif
 #include <SDL2/SDL_image.h>
 #include <epoxy/gl.h>
 
@@ -126,6 +129,14 @@ std::unique_ptr<GameWindow> GameWindow::Open(Engine& engine, const WindowOptions
     return nullptr;
   }
   SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
+#if defined(__SANITIZE_ADDRESS__)
+  // The GL driver's libraries are unloaded before the leak check runs, which then cannot name the
+  // driver's own start-up allocations, so the narrow suppression file cannot match them. Kept
+  // loaded in the sanitizer build only.
+  for (const char* lib : {"libEGL.so.1", "libEGL_mesa.so.0", "libGL.so.1", "libGLX.so.1", "swrast_dri.so",
+                          "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
+    dlopen(lib, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+#endif
 
   RendererSettings settings;
   settings.gles = options.gles;
@@ -413,6 +424,14 @@ bool GameWindow::PushKey(std::string_view name, bool down) {
   e.key.keysym.scancode = SDL_GetScancodeFromKey(sdlKeycode);
   SDL_PushEvent(&e);
   return true;
+}
+
+void GameWindow::PushFocus(bool gained) {
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.windowID = SDL_GetWindowID(sdl_->window);
+  e.window.event = gained ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST;
+  SDL_PushEvent(&e);
 }
 
 bool GameWindow::AttachVirtualController(std::string& error) {

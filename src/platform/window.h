@@ -90,6 +90,8 @@ class GameWindow final : public EngineSystem {
   /// A key of the keyboard by name: up, down, left, right, w, a, s, d, space, escape, back, f11.
   /// False for a name that is none of these.
   bool PushKey(std::string_view name, bool down);
+  /// The window loses or gets back the keyboard focus (the player switched to another window).
+  void PushFocus(bool gained);
   /// Plugs in a virtual game controller (SDL's own), which then reports like a real one. False
   /// with `error` when SDL cannot make one.
   bool AttachVirtualController(std::string& error);

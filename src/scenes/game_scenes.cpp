@@ -3,6 +3,7 @@
 #include "ads/register_ads_types.h"
 #include "controls/register_controls_types.h"
 #include "level/register_level_types.h"
+#include "menu/FullScreenController.h"
 #include "menu/register_menu_types.h"
 #include "platform/camera.h"
 #include "platform/log.h"
@@ -38,7 +39,14 @@ void RegisterGameTypes() {
 
 void RegisterGameScenes(Engine& engine) {
   WireLevelPages();
-  engine.RegisterScene("Startup", kStartupScene, [](Engine&) { Debug::Log("start-up scene loaded"); });
+  engine.RegisterScene("Startup", kStartupScene, [](Engine& e) {
+    // Lives for the whole launch, like the start-up scene's managers: its call a second later must
+    // outlive the start-up scene.
+    GameObject* screen = e.CreateObject("FullScreenController");
+    screen->AddComponent<DontDestroyOnLoad>();
+    screen->AddComponent<FullScreenController>();
+    Debug::Log("start-up scene loaded");
+  });
   engine.RegisterScene("Loading", kLoadingScene, BuildLoadingScene);
   engine.RegisterScene("GamePlay", kGamePlayScene, BuildGamePlayScene);
 }

@@ -258,5 +258,29 @@ TEST_F(WindowPictures, AScriptSizedScreenResizesTheWindowAndThePageFollows) {
   ExpectWidgetsWhereThePagePutsThem("MissionPreview");
 }
 
+// The window's own keys and moments, through SDL's event queue.
+TEST_F(WindowPictures, LosingTheFocusDuringPlayPausesTheLevelAndF11SwitchesFullScreen) {
+  Run(std::string(kLevelTwo) + "click MissionContinue\nwait 0.5\n");
+  GameWindow& window = *game_->window();
+  window.PushFocus(false);
+  Run("frames 1\nexpect active PausePage true\nwait 1.1\nexpect value Time.timeScale 0\n");
+  // Coming back leaves the level paused, for the player to resume.
+  window.PushFocus(true);
+  Run("frames 2\nexpect active PausePage true\nclick ResumeBtn\nexpect value Time.timeScale 1\n");
+
+  const bool before = Screen::fullScreen();
+  window.PushKey("f11", true);
+  window.PushKey("f11", false);
+  Run("frames 1\n");
+  EXPECT_NE(Screen::fullScreen(), before);
+}
+
+TEST_F(WindowPictures, TheKeysDriveTheDinosaurThroughTheWindow) {
+  Run(std::string(kLevelTwo) + "click MissionContinue\nwait 0.5\nmark PlayerDino\n");
+  ASSERT_TRUE(game_->window()->PushKey("w", true));
+  Run("wait 1\nexpect moved PlayerDino 15 14\n");
+  game_->window()->PushKey("w", false);
+}
+
 }  // namespace
 }  // namespace ds
