@@ -565,7 +565,8 @@ int RunWindow(const PlayOptions& options, std::ostream& out) {
   Engine& engine = game.engine();
   PrepareLevel(options, *game.prefs(), out);
   out << "Steer with the arrow keys, WASD, the on-screen stick or a controller's left stick; space or the A button "
-         "jumps; Escape or B is back; F11 switches full screen.\n";
+         "jumps; Escape or B is back; F11 switches full screen.\n"
+      << "Window: " << window->driver() << (window->shadows() ? " driver, shadow map on" : " driver, blob shadows") << std::endl;
   engine.LoadScene(0);
   engine.ApplyPendingLoad();
   Loading_RS::levelName = MenuScript::MainGameScene;
