@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Copies the game's sound effects out of Debian's openttd-opensfx package into assets/sounds/,
+"""Copies the game's sound effects out of Debian's openttd-opensfx and sound-theme-freedesktop
+packages into assets/sounds/,
 and makes the music loops (tools/gen_music.py). Run once; the results are checked in with their
 credits (assets/sounds/CREDITS.md). The game reads only assets/ at run time.
 
@@ -10,11 +11,14 @@ length-prefixed description (title, authors, licence) followed by a RIFF WAV.
 Run: tools/extract_sounds.py [/usr/share/games/openttd/baseset/opensfx/opensfx.cat]
 """
 import os
+import shutil
 import struct
 import sys
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "sounds")
 CAT = "/usr/share/games/openttd/baseset/opensfx/opensfx.cat"
+# The interface's click, from sound-theme-freedesktop.
+CLICK = "/usr/share/sounds/freedesktop/stereo/audio-volume-change.oga"
 
 # The game's clip name -> the entry of the collection it is taken from.
 CLIPS = {
@@ -61,8 +65,11 @@ def main():
         with open(os.path.join(ROOT, clip + ".wav"), "wb") as f:
             f.write(body)
         credits.append(f"- `{clip}.wav`: {title}")
-    credits += ["", "The music loops (`music_level.ogg`, `music_menu.ogg`) are made by tools/gen_music.py for this",
+    credits += ["", "`button_click.ogg` is `audio-volume-change.oga` of Debian's sound-theme-freedesktop 0.8, by Lucas",
+                "McCallister, CC BY-SA 3.0 (freedesktop-sound-theme-COPYRIGHT.txt).",
+                "", "The music loops (`music_level.ogg`, `music_menu.ogg`) are made by tools/gen_music.py for this",
                 "game and are released with it under the same terms as the game's own files.", ""]
+    shutil.copy(CLICK, os.path.join(ROOT, "button_click.ogg"))
     with open(os.path.join(ROOT, "CREDITS.md"), "w") as f:
         f.write("\n".join(credits))
 

@@ -46,6 +46,10 @@ int RunCommandLine(int argc, char** argv) {
       "play", "play a city level headless: a bot walks the dinosaur into what the targets need, narrated as it goes "
               "(exit 0 completed, 1 time ran out, 2 the level did not start)");
   play->add_option("--level", level, "the city level to play (1 to 20, default 1)")->check(CLI::Range(1, 20));
+  bool fromMenu = false;
+  play->add_flag("--from-menu", fromMenu,
+                 "start as a launch does and tap through the menu to the level (welcome gift, dinosaur page, level "
+                 "selection) before the bot plays; a locked level plays the highest unlocked one, as the menu does");
   bool playWindow = false;
   play->add_flag("--window", playWindow,
                  "watch the bot in a window (SDL's offscreen driver where there is no display); prints a render: line "
@@ -61,11 +65,12 @@ int RunCommandLine(int argc, char** argv) {
       ->check(CLI::IsMember({"bot", "mouse", "keyboard", "controller"}));
   play->add_option("--size", windowWidth, "with --window: the window's width (its height follows at 16:9)");
 
-  int windowLevel = 1;
+  int windowLevel = 0;
   CLI::App* window = app.add_subcommand(
-      "window", "play a city level in a window with the mouse, the keyboard or a game controller; with no display "
-                "it says so and plays headless");
-  window->add_option("--level", windowLevel, "the city level to play (1 to 20, default 1)")->check(CLI::Range(1, 20));
+      "window", "play in a window with the mouse, the keyboard or a game controller, from the launch and the menu; "
+                "with no display it says so and the bot plays headless");
+  window->add_option("--level", windowLevel, "go straight into this city level (1 to 20) instead of the menu")
+      ->check(CLI::Range(1, 20));
 
   try {
     app.parse(argc, argv);
@@ -87,6 +92,7 @@ int RunCommandLine(int argc, char** argv) {
   if (*play) {
     PlayOptions options;
     options.level = level;
+    options.fromMenu = fromMenu;
     // Saved progress only when one is named; otherwise the bot plays on fresh progress.
     options.prefsPath = prefsPath;
     if (const char* env = std::getenv("DINOSTOMP_PREFS"); options.prefsPath.empty() && env) options.prefsPath = env;

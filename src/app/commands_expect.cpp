@@ -143,8 +143,9 @@ void CmdExpectNear(ScriptRunner& r, CommandArgs a) {
   const std::string& path = a[0];
   const double want = NumberArg("expect near", a[1]), tol = NumberArg("expect near", a[2]);
   if (tol < 0) throw ScriptError("bad argument to expect near: a tolerance is 0 or more");
-  const double got = NumberOf(ResolvePath(r, path), path);
-  if (!(std::fabs(got - want) <= tol)) Failed("near " + path + " " + a[1] + " within " + a[2], Show(Value(got)));
+  const ResolvedField f = ResolvePath(r, path);
+  const double got = NumberOf(f, path);
+  if (!(std::fabs(got - want) <= tol)) Failed("near " + path + " " + a[1] + " within " + a[2], Show(f.value));
 }
 
 void CmdExpectMoved(ScriptRunner& r, CommandArgs a) {
@@ -153,7 +154,7 @@ void CmdExpectMoved(ScriptRunner& r, CommandArgs a) {
   if (tol < 0) throw ScriptError("bad argument to expect moved: a tolerance is 0 or more");
   auto mark = r.marks.find(path);
   if (mark == r.marks.end()) throw ScriptError("expect moved: " + path + " was never marked (mark " + path + " first)");
-  const double got = glm::distance(mark->second, MarkedPosition(r, path));
+  const float got = glm::distance(mark->second, MarkedPosition(r, path));
   if (!(std::fabs(got - want) <= tol)) Failed("moved " + path + " " + a[1] + " within " + a[2], Show(Value(got)));
 }
 

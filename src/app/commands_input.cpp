@@ -1,10 +1,12 @@
 // Script commands that act as the player: taps, presses, keys, axes, raw touches, the screen,
 // and contacts of the player dinosaur.
+#include <algorithm>
 #include <limits>
 
 #include "app/script_command_handlers.h"
 #include "app/script_hooks.h"
 #include "app/script_values.h"
+#include "platform/input.h"
 #include "platform/physics.h"
 #include "platform/ui.h"
 
@@ -124,7 +126,17 @@ void CmdKey(ScriptRunner& r, CommandArgs a) {
   }
 }
 
-void CmdAxis(ScriptRunner& r, CommandArgs a) { r.input().SetAxis(a[0], static_cast<float>(NumberArg("axis", a[1]))); }
+void CmdAxis(ScriptRunner& r, CommandArgs a) {
+  const std::string& name = a[0];
+  const auto& held = InputSystem::kHeldAxes;
+  const auto& pointer = InputSystem::kPointerAxes;
+  if (std::find(pointer.begin(), pointer.end(), name) != pointer.end())
+    throw ScriptError("bad argument to axis: " + QuoteArg(name) + " follows the pointer and cannot be held");
+  if (std::find(held.begin(), held.end(), name) == held.end())
+    throw ScriptError(Cat("bad argument to axis: no axis is named ", QuoteArg(name), " (the axes are ",
+                          std::string(held[0]), " and ", std::string(held[1]), ")"));
+  r.input().SetAxis(name, static_cast<float>(NumberArg("axis", a[1])));
+}
 
 void CmdTouch(ScriptRunner& r, CommandArgs a) {
   static const std::pair<std::string_view, TouchPhase> phases[] = {

@@ -201,7 +201,7 @@ nlohmann::ordered_json WholeState(const Engine& e) {
     if (!fields.empty()) statics[name] = fields;
   }
   return {{"scene", e.activeScene().name},    {"frameCount", e.frameCount()}, {"time", e.time()},
-          {"unscaledTime", e.unscaledTime()}, {"timeScale", e.timeScale()},   {"statics", statics},
+          {"unscaledTime", e.unscaledTime()}, {"timeScale", ToJson(Value(e.timeScale()))},   {"statics", statics},
           {"components", components}};
 }
 }  // namespace

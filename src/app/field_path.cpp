@@ -116,14 +116,21 @@ Cursor OnVector(const Cursor& cur, const PathStep& step, const std::string& path
   return Cursor{v[axis], std::move(set), path};
 }
 
+// Nothing there is not showing: `.active` of a null reference (a current instance not set yet,
+// a page never wired) reads false, so a script can check it; every other step is an error.
+Cursor OnNull(const Cursor& cur, const PathStep& step, const std::string& path) {
+  if (step.name == "active" && !step.index) return Cursor{false, {}, path};
+  Fail(cur.path + " is null, so it has no " + step.name + " (only .active answers, false)");
+}
+
 Cursor Step(const Cursor& cur, const PathStep& step) {
   const std::string path = Cat(cur.path, ".", step.name);  // an index is added where it is read
   if (auto* o = std::get_if<GameObject*>(&cur.value.v)) {
-    if (!*o) Fail(cur.path + " is null, so it has no " + step.name);
+    if (!*o) return OnNull(cur, step, path);
     return OnObject(*o, step, path);
   }
   if (auto* c = std::get_if<Component*>(&cur.value.v)) {
-    if (!*c) Fail(cur.path + " is null, so it has no " + step.name);
+    if (!*c) return OnNull(cur, step, path);
     if (const TypeInfo* t = TypeOf(*c))
       if (const FieldInfo* f = t->Field(step.name)) return Index(FieldOf(*c, *f, path), step);
     return OnObject((*c)->gameObject(), step, path);
@@ -149,7 +156,8 @@ std::optional<Cursor> EngineValue(Engine& e, const FieldPath& p) {
     if (n == "frameCount") return Cursor{e.frameCount(), {}, path};
     Fail("Time has timeScale, time, unscaledTime, deltaTime, unscaledDeltaTime, fixedDeltaTime and frameCount");
   }
-  if (n == "fullScreen") return Cursor{Screen::fullScreen(), Assign<bool>([](bool on) { Screen::SetFullScreen(on); }), path};
+  if (n == "fullScreen")
+    return Cursor{Screen::fullScreen(), Assign<bool>([](bool on) { Screen::SetFullScreen(on); }), path};
   InputSystem* in = e.GetSystem<InputSystem>();
   if (!in) Fail("the engine has no input system, which keeps the screen size");
   if (n == "width")
@@ -164,7 +172,10 @@ Component* InstanceOf(Engine& e, const TypeInfo& type, const std::string& rest) 
     if (Component* c = type.instance()) return c;
   std::vector<Component*> live = e.ComponentsOfType(type.name, true);
   if (live.size() == 1) return live[0];
-  if (live.empty()) Fail("no live " + type.name + (type.instance ? " (and its current-instance field is empty)" : ""));
+  if (live.empty())
+    Fail(Cat("no live ", type.name,
+             type.instance ? Cat(" (and its current-instance field ", type.name, ".", type.instanceField, " is empty)")
+                           : std::string()));
   std::string where;
   for (Component* c : live) where += (where.empty() ? "" : ", ") + std::string(c->name());
   Fail(std::to_string(live.size()) + " live " + type.name + " components (on " + where + "); say which, as " +

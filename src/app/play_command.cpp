@@ -19,9 +19,11 @@
 #include "level/DinoController.h"
 #include "level/GameTimerHandler.h"
 #include "level/PlayArea.h"
+#include "menu/LevelSelectionPage.h"
 #include "menu/Levelcompletepage.h"
 #include "menu/Loading_RS.h"
 #include "menu/MenuScript.h"
+#include "menu/UpgardePage.h"
 #include "platform/input.h"
 #include "platform/joystick.h"
 #include "platform/log.h"
@@ -44,6 +46,11 @@ constexpr float kPageSettle = 2.2f;
 constexpr float kResultWait = 3;
 // The game's own countdown ends the level; this only guards against a level that never ends.
 constexpr float kOvertime = 90;
+// The menu's waits: a pop-up springing in, the buttons' lock after a press, and the launch's wait
+// for the menu (8 s without the advert picture) with room to spare.
+constexpr float kPopUpSettle = 0.5f;
+constexpr float kButtonLock = 0.8f;
+constexpr float kMenuWaitLimit = 12;
 
 // Steering: the stick turns at full deflection from this heading error on; beyond the slow-turn
 // error the bot walks instead of running, which turns in a much tighter circle.
@@ -62,7 +69,7 @@ constexpr float kProgress = 1;
 std::vector<std::string_view> TagsCounting(TargetKind kind) {
   std::vector<std::string_view> tags;
   for (const DinoCollider::ScoringTag& t : DinoCollider::ScoringTags())
-    if (t.counter && t.kind == kind) tags.push_back(t.tag);
+    if (t.counter == kind) tags.push_back(t.tag);
   return tags;
 }
 
@@ -204,7 +211,7 @@ class PlaySession {
  public:
   PlaySession(Engine& engine, Hands& hands, std::ostream& out) : engine_(engine), hands_(hands), out_(out) {}
 
-  int Run(int level);
+  int Run(int level, bool fromMenu);
 
  private:
   void Frame() { engine_.Frame(kFrame); }
@@ -217,6 +224,10 @@ class PlaySession {
   void Say(const std::string& line) { out_ << line << '\n'; }
 
   bool OpenLevel();
+  bool OpenLevelFromMenu(int level);
+  bool WaitForScene(const std::string& name, float seconds);
+  void ChooseDinosaur();
+  void ChooseLevel(int level);
   void StartPlay();
   void PrintTargets(int level);
   bool Steer();
@@ -268,6 +279,69 @@ bool PlaySession::OpenLevel() {
          CityTaskScript::myScript && PlayArea::mYScript;
 }
 
+bool PlaySession::WaitForScene(const std::string& name, float seconds) {
+  for (int i = 0; i < static_cast<int>(std::ceil(seconds / kFrame)) && engine_.activeScene().name != name; ++i)
+    Frame();
+  return engine_.activeScene().name == name;
+}
+
+// The player's way in: a launch, the welcome gift on the first one, the menu, the dinosaur page
+// and the level selection, each control tapped through the event path a finger takes.
+bool PlaySession::OpenLevelFromMenu(int level) {
+  engine_.LoadScene(0);
+  engine_.ApplyPendingLoad();
+  Frame();  // the scheduler starts
+  if (Shown("WelcomeGiftPage")) {
+    Wait(kPopUpSettle);
+    const int before = PlayerPrefs::GetInt(MyGameprefs::Coinns);
+    if (!Tap("ClaimBtn")) return false;
+    Say("first launch: the welcome gift claimed, " + std::to_string(PlayerPrefs::GetInt(MyGameprefs::Coinns) - before) +
+        " coins");
+  }
+  const double launched = engine_.time();
+  if (!WaitForScene(Loading_RS::kMenuScene, kMenuWaitLimit)) return false;
+  const double opened = engine_.time() - launched;
+  Wait(kPageSettle);  // the menu seeds the progress as it starts
+  Say("the menu opens after " + Fixed(opened, 1) + " s (" + std::to_string(PlayerPrefs::GetInt(MyGameprefs::Coinns)) +
+      " coins, levels 1 to " + std::to_string(PlayerPrefs::GetInt(MyGameprefs::UnLckLevels1)) + " unlocked)");
+  if (!Tap("MenuPlay")) return false;
+  Wait(kPageSettle);
+  ChooseDinosaur();
+  if (!Tap("DinoPlay")) return false;
+  Wait(kPageSettle);
+  ChooseLevel(level);
+  if (!Tap("LevelPlay")) return false;
+  if (!WaitForScene(MenuScript::MainGameScene, kLoadFrameLimit * kFrame)) return false;
+  Frame();  // the level's components start
+  return PlayerDinosaur() && DinoCollider::myScript && CityTaskScript::myScript && PlayArea::mYScript;
+}
+
+// The saved dinosaur when the player owns it, else the first one; the page opens on dinosaur 0.
+void PlaySession::ChooseDinosaur() {
+  const int saved = PlayerPrefs::GetInt(MyGameprefs::SelectedDino);
+  const int wanted = saved > 0 && saved < UpgardePage::kDinosaurCount && IsDinoOwned(saved) ? saved : 0;
+  for (int i = 0; i < wanted; ++i) {
+    Tap("NextDino");
+    Wait(kButtonLock);
+  }
+  const UpgardePage* page = UpgardePage::mee;
+  const std::string name = page && page->DinoName_txt ? page->DinoName_txt->text : std::string("?");
+  Say("dinosaur page: " + name + " selected");
+}
+
+// The level selection opens on the highest unlocked level; the bot steps to the one asked for,
+// or, as a player would when it is still locked (its play button does not take taps), to the
+// highest unlocked one.
+void PlaySession::ChooseLevel(int level) {
+  const int unlocked = PlayerPrefs::GetInt(MyGameprefs::UnLckLevels1);
+  const int target = std::min(level, unlocked);
+  if (target < level)
+    Say("level " + std::to_string(level) + " is still locked; playing level " + std::to_string(target));
+  while (LevelSelectionPage::CurrentLevel > target && Tap("prevLevel")) Wait(kButtonLock);
+  while (LevelSelectionPage::CurrentLevel < target && Tap("NextLevel")) Wait(kButtonLock);
+  Say("level selection: level " + std::to_string(LevelSelectionPage::CurrentLevel));
+}
+
 void PlaySession::PrintTargets(int level) {
   const CityTaskScript& tasks = *CityTaskScript::myScript;
   Say("Level " + std::to_string(level) + ": " + std::to_string(tasks.LevelTime) + " s, target count " +
@@ -314,10 +388,10 @@ std::vector<std::string_view> PlaySession::WantedTags() const {
   std::vector<std::string_view> tags;
   for (const DinoCollider::ScoringTag& t : DinoCollider::ScoringTags()) {
     if (!t.counter) continue;
-    const int required = tasks.RequiredCount(t.kind);
-    if (required > 0 && scorer.*t.counter < required) tags.push_back(t.tag);
+    const int required = tasks.RequiredCount(*t.counter);
+    if (required > 0 && scorer.Counter(*t.counter) < required) tags.push_back(t.tag);
   }
-  if (tags.empty() && scorer.ScoreInGame < tasks.Count_damage) tags = DamageTags();
+  if (tags.empty() && scorer.ScoreInGame < tasks.RequiredCount(TargetKind::damage)) tags = DamageTags();
   return tags;
 }
 
@@ -449,12 +523,12 @@ int PlaySession::Finish() {
   return 1;
 }
 
-int PlaySession::Run(int level) {
-  if (!OpenLevel()) {
-    Say("play: the level scene did not open");
+int PlaySession::Run(int level, bool fromMenu) {
+  if (!(fromMenu ? OpenLevelFromMenu(level) : OpenLevel())) {
+    Say(fromMenu ? "play: the menu did not lead to the level" : "play: the level scene did not open");
     return 2;
   }
-  PrintTargets(level);
+  PrintTargets(CityTaskScript::myScript->CurrentLevel);
   StartPlay();
   SnapshotCity();
 
@@ -515,7 +589,7 @@ int RunPlay(const PlayOptions& options, std::ostream& out) {
       out << "dinostomp play: " << game.windowError() << '\n';
       return 2;
     }
-    PrepareLevel(options, *game.prefs(), out);
+    Engine& engine = game.engine();
     std::unique_ptr<Hands> hands;
     GameWindow* window = game.window();
     if (options.input == "mouse" && window) hands = std::make_unique<MouseHands>(*window);
@@ -531,11 +605,18 @@ int RunPlay(const PlayOptions& options, std::ostream& out) {
       out << "dinostomp play: --input " << options.input << " needs --window\n";
       return 2;
     } else {
-      hands = std::make_unique<BotHands>(InputSystem::Ensure(game.engine()));
+      hands = std::make_unique<BotHands>(InputSystem::Ensure(engine));
+    }
+    if (options.fromMenu) {
+      const std::string progress =
+          options.prefsPath.empty() ? std::string("fresh progress") : "the progress in " + game.prefs()->Path();
+      out << "Dinostomp: level " << options.level << " from the menu, on " << progress << "\n";
+    } else {
+      PrepareLevel(options, *game.prefs(), out);
     }
     if (!options.input.empty() && options.input != "bot") out << "The bot plays with the " << options.input << ".\n";
-    PlaySession session(game.engine(), *hands, out);
-    status = session.Run(options.level);
+    PlaySession session(engine, *hands, out);
+    status = session.Run(options.level, options.fromMenu);
     if (window) out << window->stats().Line() << '\n';
   }
   return status;
@@ -548,6 +629,7 @@ int RunWindow(const PlayOptions& options, std::ostream& out) {
     out << "dinostomp window: no display here (neither DISPLAY nor WAYLAND_DISPLAY is set); the bot plays headless\n";
     PlayOptions headless = options;
     headless.prefsPath.clear();
+    headless.level = std::max(options.level, 1);
     return RunPlay(headless, out);
   }
   Game game({.assets = options.assets, .prefsPath = options.prefsPath, .seed = options.seed, .window = WindowOptions{}});
@@ -560,17 +642,21 @@ int RunWindow(const PlayOptions& options, std::ostream& out) {
     out << "dinostomp window: " << game.windowError() << "; the bot plays headless\n";
     PlayOptions headless = options;
     headless.prefsPath.clear();
+    headless.level = std::max(options.level, 1);
     return RunPlay(headless, out);
   }
   Engine& engine = game.engine();
-  PrepareLevel(options, *game.prefs(), out);
   out << "Steer with the arrow keys, WASD, the on-screen stick or a controller's left stick; space or the A button "
          "jumps; Escape or B is back; F11 switches full screen.\n"
       << "Window: " << window->driver() << (window->shadows() ? " driver, shadow map on" : " driver, blob shadows") << std::endl;
-  engine.LoadScene(0);
-  engine.ApplyPendingLoad();
-  Loading_RS::levelName = MenuScript::MainGameScene;
-  engine.LoadScene(Loading_RS::kLoadingScene);
+  if (options.level > 0) {
+    // Straight into a level, as the menu would open it.
+    PrepareLevel(options, *game.prefs(), out);
+    Loading_RS::levelName = MenuScript::MainGameScene;
+    engine.LoadScene(Loading_RS::kLoadingScene);
+  } else {
+    engine.LoadScene(0);  // a launch: the start-up scene, then the menu
+  }
   engine.ApplyPendingLoad();
   using Clock = std::chrono::steady_clock;
   constexpr auto kFrameBudget = std::chrono::microseconds(16667);

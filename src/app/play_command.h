@@ -23,17 +23,22 @@ struct PlayOptions {
   /// window, "mouse", "keyboard" or "controller" play through SDL's event queue as a person's
   /// device does, and the dinosaur must really run into what it tramples.
   std::string input;
+  /// Start as a launch does and tap through the menu to the level (the welcome gift on a first
+  /// launch, the dinosaur page, the level selection), as a player would, before the bot plays.
+  bool fromMenu = false;
 };
 
-/// Launches the level as the menu does (through the loading scene), continues past the preview
-/// and the control panel, and lets the bot walk the dinosaur into the objects the targets need
-/// (and into anything worth damage while a damage target is open), printing the targets, every
-/// hit, the result page and the coins paid. Returns 0 when the level was completed, 1 when the
-/// time ran out, 2 when the level could not be started.
+/// Launches the level as the menu does (through the loading scene), or from the menu itself
+/// (`fromMenu`), continues past the preview and the control panel, and lets the bot walk the
+/// dinosaur into the objects the targets need (and into anything worth damage while a damage
+/// target is open), printing the targets, every hit, the result page and the coins paid. Returns
+/// 0 when the level was completed, 1 when the time ran out, 2 when the level could not be started.
 int RunPlay(const PlayOptions& options, std::ostream& out);
 
-/// `dinostomp window`: the level in a window for a person to play, in real time, until the window
-/// is closed. Where no display is, says so in one line and lets the bot play headless instead.
+/// `dinostomp window`: the game in a window for a person to play, in real time, until the window is
+/// closed: launched as a phone launches it (start-up, then the menu), or straight into
+/// `options.level` when it is above 0. Where no display is, says so in one line and lets the bot
+/// play the level (level 1 unless one is named) headless instead.
 int RunWindow(const PlayOptions& options, std::ostream& out);
 
 }  // namespace ds

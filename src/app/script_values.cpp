@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <sstream>
 
 #include "app/script_parser.h"
@@ -18,7 +19,40 @@ std::string ObjectName(const Value& v) {
   if (auto* c = std::get_if<Component*>(&v.v)) return *c ? std::string((*c)->name()) : "null";
   return {};
 }
+
+// The plain form: Value::ToString's, with every number in its shortest exact form.
+std::string Plain(const Value& value) {
+  if (auto* d = std::get_if<double>(&value.v)) return NumberText(*d, value.singlePrecision);
+  if (auto* x = std::get_if<Vector3>(&value.v))
+    return Cat(NumberText(x->x, true), " ", NumberText(x->y, true), " ", NumberText(x->z, true));
+  if (const Value::List* list = value.list()) {
+    std::string out = "[";
+    for (std::size_t i = 0; i < list->size(); ++i) {
+      if (i) out += ", ";
+      out += Plain((*list)[i]);
+    }
+    return out + "]";
+  }
+  return value.ToString();  // ints, texts, true/false and names are exact there already
+}
+
+// A float's shortest form read back as a double, so JSON shows the float's digits and no more.
+double AsPrinted(double d, bool single) {
+  if (!single) return d;
+  const std::string text = NumberText(d, true);
+  double out = d;
+  std::from_chars(text.data(), text.data() + text.size(), out);
+  return out;
+}
 }  // namespace
+
+std::string NumberText(double d, bool single) {
+  char buf[64];
+  const bool fits = std::fabs(d) <= std::numeric_limits<float>::max() || !std::isfinite(d);
+  const auto r = single && fits ? std::to_chars(buf, buf + sizeof buf, static_cast<float>(d))
+                                : std::to_chars(buf, buf + sizeof buf, d);
+  return std::string(buf, r.ptr);
+}
 
 std::optional<int> ParseInt(std::string_view text) {
   text = SkipPlus(text);
@@ -60,8 +94,9 @@ std::optional<Vector3> ParseVector(std::span<const std::string> args) {
   return out;
 }
 
-bool NumbersEqual(double a, double b) {
-  return std::fabs(a - b) <= 1e-4 || static_cast<float>(a) == static_cast<float>(b);
+bool NumbersEqual(double got, double want, bool gotIsSingle) {
+  if (gotIsSingle && std::fabs(want) <= std::numeric_limits<float>::max()) want = static_cast<float>(want);
+  return std::fabs(got - want) <= 1e-4;
 }
 
 Match CompareValue(const Value& got, std::span<const std::string> expected, std::string& why) {
@@ -69,7 +104,7 @@ Match CompareValue(const Value& got, std::span<const std::string> expected, std:
   if (got.isNumber()) {
     auto n = single ? ParseNumber(expected[0]) : std::nullopt;
     if (!n) return why = "it holds a number, and " + ShowArgs(expected) + " is not one", Match::Incomparable;
-    return NumbersEqual(got.number(), *n) ? Match::Equal : Match::Different;
+    return NumbersEqual(got.number(), *n, got.singlePrecision) ? Match::Equal : Match::Different;
   }
   if (auto* b = std::get_if<bool>(&got.v)) {
     auto e = single ? ParseBool(expected[0]) : std::nullopt;
@@ -86,7 +121,7 @@ Match CompareValue(const Value& got, std::span<const std::string> expected, std:
       return why = "it holds a vector, written \"x y z\", and " + ShowArgs(expected) + " is not one",
              Match::Incomparable;
     for (int i = 0; i < 3; ++i)
-      if (!NumbersEqual((*x)[i], (*e)[i])) return Match::Different;
+      if (!NumbersEqual((*x)[i], (*e)[i], true)) return Match::Different;
     return Match::Equal;
   }
   if (std::holds_alternative<GameObject*>(got.v) || std::holds_alternative<Component*>(got.v)) {
@@ -95,7 +130,7 @@ Match CompareValue(const Value& got, std::span<const std::string> expected, std:
   }
   if (got.list()) {
     if (!single) return why = "it holds a list, written as dump shows it in quotes", Match::Incomparable;
-    return got.ToString() == expected[0] ? Match::Equal : Match::Different;
+    return Plain(got) == expected[0] ? Match::Equal : Match::Different;
   }
   why = "it holds no value";
   return Match::Incomparable;
@@ -110,10 +145,10 @@ std::string Show(const Value& value) {
     }
     return out + "\"";
   }
-  if (std::holds_alternative<Vector3>(value.v) || value.list()) return Cat("\"", value.ToString(), "\"");
+  if (std::holds_alternative<Vector3>(value.v) || value.list()) return Cat("\"", Plain(value), "\"");
   if (std::holds_alternative<GameObject*>(value.v) || std::holds_alternative<Component*>(value.v))
     return QuoteArg(ObjectName(value));
-  return value.ToString();
+  return Plain(value);
 }
 
 std::string ShowArgs(std::span<const std::string> args) {
@@ -142,12 +177,15 @@ std::string KindOf(const Value& value) {
 
 nlohmann::ordered_json ToJson(const Value& value) {
   struct Visitor {
+    bool single;
     nlohmann::ordered_json operator()(std::monostate) const { return nullptr; }
     nlohmann::ordered_json operator()(bool b) const { return b; }
     nlohmann::ordered_json operator()(int i) const { return i; }
-    nlohmann::ordered_json operator()(double d) const { return d; }
+    nlohmann::ordered_json operator()(double d) const { return AsPrinted(d, single); }
     nlohmann::ordered_json operator()(const std::string& s) const { return s; }
-    nlohmann::ordered_json operator()(const Vector3& x) const { return nlohmann::ordered_json::array({x.x, x.y, x.z}); }
+    nlohmann::ordered_json operator()(const Vector3& x) const {
+      return nlohmann::ordered_json::array({AsPrinted(x.x, true), AsPrinted(x.y, true), AsPrinted(x.z, true)});
+    }
     nlohmann::ordered_json operator()(GameObject* o) const {
       return o ? nlohmann::ordered_json(o->name) : nlohmann::ordered_json(nullptr);
     }
@@ -162,7 +200,7 @@ nlohmann::ordered_json ToJson(const Value& value) {
       return out;
     }
   };
-  return std::visit(Visitor{}, value.v);
+  return std::visit(Visitor{value.singlePrecision}, value.v);
 }
 
 }  // namespace ds

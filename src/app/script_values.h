@@ -26,9 +26,14 @@ std::optional<bool> ParseBool(std::string_view text);
 /// A vector written as one argument "x y z" or as three arguments.
 std::optional<Vector3> ParseVector(std::span<const std::string> args);
 
-/// Numbers are equal within 1e-4, or when they are the same single-precision value (so a float
-/// field of 12345.678 equals the 12345.678 a script writes).
-bool NumbersEqual(double a, double b);
+/// Numbers are equal within 1e-4. A float field's value is compared with the script's number as
+/// a float would hold it (the nearest single-precision value), so a float field of 12345.678
+/// equals the 12345.678 a script writes; ints and doubles are compared as they are.
+bool NumbersEqual(double got, double want, bool gotIsSingle = false);
+
+/// A number in the shortest form that reads back exactly: as a float when `single` (a float
+/// field's value), else as a double. Whole values print without a point ("120").
+std::string NumberText(double d, bool single);
 
 enum class Match { Equal, Different, Incomparable };
 
@@ -36,7 +41,8 @@ enum class Match { Equal, Different, Incomparable };
 /// something that cannot be a value of that kind (a word for a number); `why` then says so.
 Match CompareValue(const Value& got, std::span<const std::string> expected, std::string& why);
 
-/// The value as messages show it: texts quoted, vectors as "x y z", numbers and booleans plain.
+/// The value as messages show it: texts quoted, vectors as "x y z", numbers and booleans plain,
+/// every number with all the digits that tell it apart (NumberText).
 std::string Show(const Value& value);
 /// What a script wrote, shown the same way.
 std::string ShowArgs(std::span<const std::string> args);

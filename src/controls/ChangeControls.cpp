@@ -33,7 +33,7 @@ void ChangeControls::ContinueBtnclicked() {
 }
 
 void ChangeControls::Reflect(TypeBuilder<ChangeControls>& t) {
-  t.Instance(&mee);
+  t.Instance("mee", &mee);
   t.Field("leftHandToggle", &ChangeControls::leftHandToggle);
   t.Field("rightHandToggle", &ChangeControls::rightHandToggle);
   t.Op("ToggleChanged", &ChangeControls::ToggleChanged);

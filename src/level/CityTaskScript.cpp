@@ -14,6 +14,24 @@
 namespace ds {
 namespace {
 
+// The names scripts read the required counts and the board rows by.
+constexpr PerTargetKind<const char*> kCountNames{
+    "Count_Hydrant",        "Count_ElectrcBox",     "Count_Tree",           "Count_Boats",
+    "Count_HouseTrailer",   "Count_Vehicles",       "Count_StreetLight",    "Count_People",
+    "Count_Dumpster",       "Count_Electricpole",   "Count_Busstation",     "Count_schoolStuff",
+    "Count_fan",            "Count_OilTankers",     "Count_damage",         "Count_Stag",
+    "Count_Zebra",          "Count_Sheep",          "Count_Prasaaurolophs", "Count_Apatosaurus",
+    "Count_Bear",           "Count_Cow",
+};
+constexpr PerTargetKind<const char*> kTickNames{
+    "TickObj_Hydrant",        "TickObj_ElectrcBox",     "TickObj_Tree",           "TickObj_Boat",
+    "TickObj_HouseTrailer",   "TickObj_Vehicles",       "TickObj_StreetLight",    "TickObj_People",
+    "TickObj_Dumpster",       "TickObj_Electricpole",   "TickObj_Busstation",     "TickObj_schoolStuff",
+    "TickObj_fan",            "TickObj_OilTankers",     "TickObj_damage",         "TickObj_Stag",
+    "TickObj_Zebra",          "TickObj_Sheep",          "TickObj_Prasaaurolophs", "TickObj_Apatosaurus",
+    "TickObj_Bear",           "TickObj_Cow",
+};
+
 void ShowAll(const std::vector<Ref<GameObject>>& list) {
   for (const auto& marker : list)
     if (marker) marker->SetActive(true);
@@ -25,12 +43,6 @@ std::string TwoDigits(int value) {
   char buf[16];
   std::snprintf(buf, sizeof buf, "%02d", value);
   return buf;
-}
-
-const CityLevel* FindCityLevel(int level) {
-  for (const CityLevel& l : kCityLevels)
-    if (l.level == level) return &l;
-  return nullptr;
 }
 
 void CityTaskScript::Awake() { SetInstance(myScript); }
@@ -111,115 +123,17 @@ void CityTaskScript::EnableDinoRadars() { ShowAll(DinoRadars); }
 void CityTaskScript::EnableBearRadars() { ShowAll(BearRadars); }
 void CityTaskScript::EnableCowRadars() { ShowAll(CowRadars); }
 
-int& CityTaskScript::RequiredCount(TargetKind kind) {
-  switch (kind) {
-    case TargetKind::Hydrant: return Count_Hydrant;
-    case TargetKind::ElectrcBox: return Count_ElectrcBox;
-    case TargetKind::Tree: return Count_Tree;
-    case TargetKind::Boats: return Count_Boats;
-    case TargetKind::HouseTrailer: return Count_HouseTrailer;
-    case TargetKind::Vehicles: return Count_Vehicles;
-    case TargetKind::StreetLight: return Count_StreetLight;
-    case TargetKind::People: return Count_People;
-    case TargetKind::Dumpster: return Count_Dumpster;
-    case TargetKind::Electricpole: return Count_Electricpole;
-    case TargetKind::Busstation: return Count_Busstation;
-    case TargetKind::schoolStuff: return Count_schoolStuff;
-    case TargetKind::fan: return Count_fan;
-    case TargetKind::OilTankers: return Count_OilTankers;
-    case TargetKind::damage: return Count_damage;
-    case TargetKind::Stag: return Count_Stag;
-    case TargetKind::Zebra: return Count_Zebra;
-    case TargetKind::Sheep: return Count_Sheep;
-    case TargetKind::Prasaaurolophs: return Count_Prasaaurolophs;
-    case TargetKind::Apatosaurus: return Count_Apatosaurus;
-    case TargetKind::Bear: return Count_Bear;
-    case TargetKind::Cow: return Count_Cow;
-  }
-  return Count_Hydrant;
-}
-
-Ref<GameObject>& CityTaskScript::TickObj(TargetKind kind) {
-  switch (kind) {
-    case TargetKind::Hydrant: return TickObj_Hydrant;
-    case TargetKind::ElectrcBox: return TickObj_ElectrcBox;
-    case TargetKind::Tree: return TickObj_Tree;
-    case TargetKind::Boats: return TickObj_Boat;
-    case TargetKind::HouseTrailer: return TickObj_HouseTrailer;
-    case TargetKind::Vehicles: return TickObj_Vehicles;
-    case TargetKind::StreetLight: return TickObj_StreetLight;
-    case TargetKind::People: return TickObj_People;
-    case TargetKind::Dumpster: return TickObj_Dumpster;
-    case TargetKind::Electricpole: return TickObj_Electricpole;
-    case TargetKind::Busstation: return TickObj_Busstation;
-    case TargetKind::schoolStuff: return TickObj_schoolStuff;
-    case TargetKind::fan: return TickObj_fan;
-    case TargetKind::OilTankers: return TickObj_OilTankers;
-    case TargetKind::damage: return TickObj_damage;
-    case TargetKind::Stag: return TickObj_Stag;
-    case TargetKind::Zebra: return TickObj_Zebra;
-    case TargetKind::Sheep: return TickObj_Sheep;
-    case TargetKind::Prasaaurolophs: return TickObj_Prasaaurolophs;
-    case TargetKind::Apatosaurus: return TickObj_Apatosaurus;
-    case TargetKind::Bear: return TickObj_Bear;
-    case TargetKind::Cow: return TickObj_Cow;
-  }
-  return TickObj_Hydrant;
-}
-
 void CityTaskScript::Reflect(TypeBuilder<CityTaskScript>& t) {
   using C = CityTaskScript;
-  t.Instance(&myScript);
+  t.Instance("myScript", &myScript);
   t.Field("CurrentLevel", &C::CurrentLevel)
       .Field("LevelTime", &C::LevelTime)
       .Field("TargetCount", &C::TargetCount)
       .Field("TargetCountDone", &C::TargetCountDone)
       .Field("min", &C::min)
       .Field("sec", &C::sec);
-  t.Field("Count_Hydrant", &C::Count_Hydrant)
-      .Field("Count_ElectrcBox", &C::Count_ElectrcBox)
-      .Field("Count_Tree", &C::Count_Tree)
-      .Field("Count_Boats", &C::Count_Boats)
-      .Field("Count_HouseTrailer", &C::Count_HouseTrailer)
-      .Field("Count_Vehicles", &C::Count_Vehicles)
-      .Field("Count_StreetLight", &C::Count_StreetLight)
-      .Field("Count_People", &C::Count_People)
-      .Field("Count_Dumpster", &C::Count_Dumpster)
-      .Field("Count_Electricpole", &C::Count_Electricpole)
-      .Field("Count_Busstation", &C::Count_Busstation)
-      .Field("Count_schoolStuff", &C::Count_schoolStuff)
-      .Field("Count_fan", &C::Count_fan)
-      .Field("Count_OilTankers", &C::Count_OilTankers)
-      .Field("Count_damage", &C::Count_damage)
-      .Field("Count_Stag", &C::Count_Stag)
-      .Field("Count_Zebra", &C::Count_Zebra)
-      .Field("Count_Sheep", &C::Count_Sheep)
-      .Field("Count_Prasaaurolophs", &C::Count_Prasaaurolophs)
-      .Field("Count_Apatosaurus", &C::Count_Apatosaurus)
-      .Field("Count_Bear", &C::Count_Bear)
-      .Field("Count_Cow", &C::Count_Cow);
-  t.Field("TickObj_Hydrant", &C::TickObj_Hydrant)
-      .Field("TickObj_ElectrcBox", &C::TickObj_ElectrcBox)
-      .Field("TickObj_Tree", &C::TickObj_Tree)
-      .Field("TickObj_Boat", &C::TickObj_Boat)
-      .Field("TickObj_HouseTrailer", &C::TickObj_HouseTrailer)
-      .Field("TickObj_Vehicles", &C::TickObj_Vehicles)
-      .Field("TickObj_StreetLight", &C::TickObj_StreetLight)
-      .Field("TickObj_People", &C::TickObj_People)
-      .Field("TickObj_Dumpster", &C::TickObj_Dumpster)
-      .Field("TickObj_Electricpole", &C::TickObj_Electricpole)
-      .Field("TickObj_Busstation", &C::TickObj_Busstation)
-      .Field("TickObj_schoolStuff", &C::TickObj_schoolStuff)
-      .Field("TickObj_fan", &C::TickObj_fan)
-      .Field("TickObj_OilTankers", &C::TickObj_OilTankers)
-      .Field("TickObj_damage", &C::TickObj_damage)
-      .Field("TickObj_Stag", &C::TickObj_Stag)
-      .Field("TickObj_Zebra", &C::TickObj_Zebra)
-      .Field("TickObj_Sheep", &C::TickObj_Sheep)
-      .Field("TickObj_Prasaaurolophs", &C::TickObj_Prasaaurolophs)
-      .Field("TickObj_Apatosaurus", &C::TickObj_Apatosaurus)
-      .Field("TickObj_Bear", &C::TickObj_Bear)
-      .Field("TickObj_Cow", &C::TickObj_Cow);
+  for (TargetKind kind : kAllTargetKinds) t.Element(kCountNames[Index(kind)], &C::RequiredCounts, Index(kind));
+  for (TargetKind kind : kAllTargetKinds) t.Element(kTickNames[Index(kind)], &C::TickObjs, Index(kind));
   t.Field("GenartorRadars", &C::GenartorRadars)
       .Field("BunkRadars", &C::BunkRadars)
       .Field("FanRadars", &C::FanRadars)

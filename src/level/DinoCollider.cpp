@@ -1,7 +1,6 @@
 #include "level/DinoCollider.h"
 
 #include <algorithm>
-#include <array>
 #include <string_view>
 
 #include "level/CityTaskScript.h"
@@ -9,6 +8,7 @@
 #include "level/HitReceiver.h"
 #include "level/PlayArea.h"
 #include "level/LevelHooks.h"
+#include "level/ScoringTable.h"
 #include "platform/animation.h"
 #include "platform/log.h"
 #include "platform/physics.h"
@@ -20,124 +20,6 @@ namespace ds {
 namespace {
 
 const Color kGreen{0, 1, 0, 1};
-
-// What a hit does besides points, counter, floating text and push.
-enum class Extra {
-  None,
-  HydrantLog,
-  TreeSound,
-  ShowFirst,            // show the first child
-  ShowFirstHideSecond,  // show the first child, hide the second
-  Vehicle,
-  Boat,
-  School,
-  BusStation,
-  OilTanker,
-  HideSecond,
-  Person,
-  Animal,
-};
-
-struct HitRow {
-  std::string_view tag;
-  bool bodyFree;  // scores only while the object carries no physics body
-  int points;
-  int DinoCollider::*counter;  // null: no counter
-  TargetKind kind;             // the category the counter is compared with
-  bool floatingText;
-  Extra extra;
-  float force;
-  bool remove = false;
-  bool noY = false;
-  const char* animalLog = nullptr;  // the debug line of an animal's tick step
-};
-
-using D = DinoCollider;
-using K = TargetKind;
-constexpr bool kBodyFree = true, kAnyBody = false, kFloat = true, kNoFloat = false;
-
-// Tested one after the other against the tag as it is at the moment of each test, so a row that
-// re-tags the object changes what the rows below it see.
-const std::array<HitRow, 36> kHitRows{{
-    {"Hydrant", kBodyFree, 5, &D::Count_Hydrant, K::Hydrant, kFloat, Extra::HydrantLog, 100},
-    {"ElectroPole", kBodyFree, 10, &D::Count_Electricpole, K::Electricpole, kFloat, Extra::None, 150},
-    {"WoodFench", kBodyFree, 2, nullptr, K::Hydrant, kFloat, Extra::None, 50},
-    {"StreetLight", kBodyFree, 10, &D::Count_Streetlight, K::StreetLight, kFloat, Extra::None, 100},
-    {"MailBox", kBodyFree, 2, &D::Count_Boats, K::Boats, kNoFloat, Extra::None, 50},
-    {"Tree_Palm", kBodyFree, 5, &D::Count_Tree, K::Tree, kFloat, Extra::TreeSound, 50},
-    {"Tree_Big", kBodyFree, 7, &D::Count_Tree, K::Tree, kFloat, Extra::TreeSound, 15},
-    {"Tree_Tall", kBodyFree, 8, &D::Count_Tree, K::Tree, kFloat, Extra::TreeSound, 20},
-    {"Tree_Fat", kBodyFree, 2, nullptr, K::Hydrant, kFloat, Extra::None, 30},
-    {"Home_Container", kBodyFree, 50, &D::Count_HouserTrailer, K::HouseTrailer, kFloat, Extra::ShowFirst, 5},
-    {"Dumpster", kBodyFree, 60, &D::Count_Dumpster, K::Dumpster, kFloat, Extra::ShowFirstHideSecond, 0},
-    {"GarbageCan", kBodyFree, 3, nullptr, K::Hydrant, kNoFloat, Extra::None, 30},
-    {"GarbageBag", kBodyFree, 3, nullptr, K::Hydrant, kNoFloat, Extra::None, 45},
-    {"Electric_Boxes", kBodyFree, 35, &D::Count_ElectroBox, K::ElectrcBox, kFloat, Extra::ShowFirstHideSecond, 145},
-    {"RoadBarrier", kBodyFree, 3, nullptr, K::Hydrant, kNoFloat, Extra::None, 45},
-    {"Chair_Wood", kBodyFree, 3, nullptr, K::Hydrant, kNoFloat, Extra::None, 60},
-    {"Bench", kBodyFree, 4, nullptr, K::Hydrant, kNoFloat, Extra::None, 30},
-    {"Box_Paper", kBodyFree, 3, nullptr, K::Hydrant, kNoFloat, Extra::None, 50},
-    {"Fench_Iron", kBodyFree, 5, nullptr, K::Hydrant, kNoFloat, Extra::None, 60},
-    {"House", kBodyFree, 0, nullptr, K::Hydrant, kNoFloat, Extra::None, 50},
-    {"Vehicle", kBodyFree, 30, &D::Count_Vehicles, K::Vehicles, kFloat, Extra::Vehicle, 60},
-    {"boat", kBodyFree, 30, &D::Count_Boats, K::Boats, kFloat, Extra::Boat, 60, false, true},
-    {"schoolAsset", kBodyFree, 30, &D::Count_schoolStuff, K::schoolStuff, kFloat, Extra::School, 60, false, true},
-    {"busstation", kBodyFree, 60, &D::Count_Busstation, K::Busstation, kFloat, Extra::BusStation, 100},
-    {"OilTanker", kBodyFree, 60, &D::Count_OilTankers, K::OilTankers, kFloat, Extra::OilTanker, 100},
-    {"Fan", kBodyFree, 50, &D::Count_fan, K::fan, kFloat, Extra::HideSecond, 60},
-    {"People", kBodyFree, 50, &D::Count_People, K::People, kFloat, Extra::Person, 80, true},
-    {"dessertObjects", kBodyFree, 10, nullptr, K::Hydrant, kNoFloat, Extra::None, 50},
-    {"Stag", kAnyBody, 50, &D::Count_Stag, K::Stag, kFloat, Extra::Animal, 50, false, false, "This is"},
-    {"Zebra", kAnyBody, 50, &D::Count_Zebra, K::Zebra, kFloat, Extra::Animal, 50, false, false,
-     "This is disable here"},
-    {"Sheep", kAnyBody, 50, &D::Count_Sheep, K::Sheep, kFloat, Extra::Animal, 50, false, false, "This is"},
-    {"DinoChild2", kAnyBody, 200, &D::Count_Prasaaurolophs, K::Prasaaurolophs, kFloat, Extra::Animal, 50, false,
-     false, "This is"},
-    {"DinoChild1", kAnyBody, 150, &D::Count_Apatosaurus, K::Apatosaurus, kFloat, Extra::Animal, 50, false, false,
-     "This is"},
-    {"Bear", kAnyBody, 150, &D::Count_Bear, K::Bear, kFloat, Extra::Animal, 50, false, false, "This is"},
-    {"Cow", kAnyBody, 100, &D::Count_Cow, K::Cow, kFloat, Extra::Animal, 50, false, false, "This is"},
-    {"SecondHit", kBodyFree, 0, nullptr, K::Hydrant, kNoFloat, Extra::None, 60},
-}};
-
-}  // namespace
-
-std::vector<DinoCollider::ScoringTag> DinoCollider::ScoringTags() {
-  std::vector<ScoringTag> out;
-  for (const HitRow& row : kHitRows) out.push_back({row.tag, row.points, row.counter, row.kind});
-  return out;
-}
-
-namespace {
-
-// Every counter and the required count it must reach for the level to be complete.
-struct CounterPair {
-  int DinoCollider::*counter;
-  TargetKind kind;
-};
-constexpr std::array<CounterPair, 21> kCounters{{
-    {&D::Count_Hydrant, K::Hydrant},
-    {&D::Count_ElectroBox, K::ElectrcBox},
-    {&D::Count_Tree, K::Tree},
-    {&D::Count_Boats, K::Boats},
-    {&D::Count_HouserTrailer, K::HouseTrailer},
-    {&D::Count_Vehicles, K::Vehicles},
-    {&D::Count_Streetlight, K::StreetLight},
-    {&D::Count_People, K::People},
-    {&D::Count_Dumpster, K::Dumpster},
-    {&D::Count_Electricpole, K::Electricpole},
-    {&D::Count_Busstation, K::Busstation},
-    {&D::Count_schoolStuff, K::schoolStuff},
-    {&D::Count_fan, K::fan},
-    {&D::Count_OilTankers, K::OilTankers},
-    {&D::Count_Stag, K::Stag},
-    {&D::Count_Zebra, K::Zebra},
-    {&D::Count_Sheep, K::Sheep},
-    {&D::Count_Prasaaurolophs, K::Prasaaurolophs},
-    {&D::Count_Apatosaurus, K::Apatosaurus},
-    {&D::Count_Bear, K::Bear},
-    {&D::Count_Cow, K::Cow},
-}};
 
 void Play(const Ref<AudioSource>& sound) {
   if (sound) sound->Play();
@@ -180,6 +62,12 @@ GameObject* CopyTree(const GameObject& source, GameObject* parent) {
 
 }  // namespace
 
+std::vector<DinoCollider::ScoringTag> DinoCollider::ScoringTags() {
+  std::vector<ScoringTag> out;
+  for (const HitRow& row : ScoringTable()) out.push_back({row.tag, row.points, row.counter});
+  return out;
+}
+
 void DinoCollider::Start() {
   SetInstance(myScript);
   DamageScore = 0;
@@ -193,17 +81,19 @@ void DinoCollider::OnCollisionEnter(const Collision& collision) { CollionChecker
 void DinoCollider::CollionChecker(GameObject* Obj) {
   if (!Obj || Obj->destroyed()) return;
   CityTaskScript* table = CityTaskScript::myScript;
-  for (const HitRow& row : kHitRows) {
+  // The rows are tested in the file's order against the tag as it is now: a row that re-tags the
+  // object changes what the rows below it see.
+  for (const HitRow& row : ScoringTable()) {
     if (Obj->tag != row.tag) continue;
     if (row.bodyFree && Obj->GetComponent<Rigidbody>()) continue;
 
     ScoreInGame += row.points;
     int counter = 0;
-    if (row.counter) counter = ++(this->*row.counter);
+    if (row.counter) counter = ++Counter(*row.counter);
 
-    switch (row.extra) {
-      case Extra::HydrantLog: Debug::Log("Count  Hydrant : " + std::to_string(Count_Hydrant)); break;
-      case Extra::TreeSound: {
+    switch (row.effect) {
+      case HitEffect::HydrantLog: Debug::Log("Count  Hydrant : " + std::to_string(Counter(TargetKind::Hydrant))); break;
+      case HitEffect::TreeSound: {
         // Three sounds to pick from; a shorter designer list is picked from as far as it goes.
         const int choices = std::min<int>(3, static_cast<int>(Sound_Tree.size()));
         if (choices > 0)
@@ -211,37 +101,37 @@ void DinoCollider::CollionChecker(GameObject* Obj) {
             AddSound(Obj, tree->clip);
         break;
       }
-      case Extra::ShowFirst: SetChildActive(Obj, 0, true); break;
-      case Extra::ShowFirstHideSecond:
+      case HitEffect::ShowFirst: SetChildActive(Obj, 0, true); break;
+      case HitEffect::ShowFirstHideSecond:
         SetChildActive(Obj, 0, true);
         SetChildActive(Obj, 1, false);
         break;
-      case Extra::Vehicle:
+      case HitEffect::Vehicle:
         // Its path mover (the world's traffic) is not part of this build.
         Play(Sound_Car);
         SetChildActive(Obj, 0, true);
         DisableAnimation(Obj);
         break;
-      case Extra::Boat:
+      case HitEffect::Boat:
         Play(Sound_Car);
         SetChildActive(Obj, 0, true);
         DisableAnimation(Obj);
         break;
-      case Extra::School:
+      case HitEffect::School:
         if (Obj->childCount() > 0) SetChildActive(Obj, 0, true);
         DisableAnimation(Obj);
         break;
-      case Extra::BusStation:
+      case HitEffect::BusStation:
         Play(Sound_Car);
         SetChildActive(Obj, 0, true);
         break;
-      case Extra::OilTanker:
+      case HitEffect::OilTanker:
         Debug::Log("oilll ");
         Play(Sound_Car);
         SetChildActive(Obj, 0, true);
         break;
-      case Extra::HideSecond: SetChildActive(Obj, 1, false); break;
-      case Extra::Person: {
+      case HitEffect::HideSecond: SetChildActive(Obj, 1, false); break;
+      case HitEffect::Person: {
         TellVictim(Obj, HitReaction::PersonDied);  // its running stops
         if (auto* animator = Obj->GetComponent<Animator>()) {
           animator->SetTrigger("DieAnim");
@@ -258,30 +148,30 @@ void DinoCollider::CollionChecker(GameObject* Obj) {
         }
         break;
       }
-      case Extra::Animal: TellVictim(Obj, HitReaction::AnimalDied); break;
-      case Extra::None: break;
+      case HitEffect::Animal: TellVictim(Obj, HitReaction::AnimalDied); break;
+      case HitEffect::None: break;
     }
 
     if (row.floatingText && LevelHooks::scoreFloated) LevelHooks::scoreFloated(row.points, Obj->transform.position());
 
     if (row.counter && table) {
-      const int required = table->RequiredCount(row.kind);
+      const int required = table->RequiredCount(*row.counter);
       if (required > 0 && counter <= required) {
         ++table->TargetCountDone;
-        if (row.animalLog) {
+        if (!row.animalLog.empty()) {
           RefreshDamageLabel();
           Debug::Log(row.animalLog);
         }
         // The hydrant counts towards the target counter but has no board row.
-        if (row.kind != TargetKind::Hydrant) {
-          GameObject* tick = table->TickObj(row.kind).get();
+        if (*row.counter != TargetKind::Hydrant) {
+          GameObject* tick = table->TickObj(*row.counter).get();
           CheckDataObj(tick, RowText(tick), counter, required);
         }
       }
     }
 
     ForceObj(row.force, Obj, row.remove, row.noY);
-    if (row.extra == Extra::Animal) Obj->tag = "SecondHit";
+    if (row.effect == HitEffect::Animal) Obj->tag = "SecondHit";
   }
 }
 
@@ -319,8 +209,9 @@ void DinoCollider::TargetCheck() {
     area->Text_TargetCount->text =
         "Target   " + std::to_string(table->TargetCountDone) + " / " + std::to_string(table->TargetCount);
 
-  if (Text* damageRow = RowText(table->TickObj_damage.get())) {
-    if (ScoreInGame >= table->Count_damage) {
+  const int damageNeeded = table->RequiredCount(TargetKind::damage);
+  if (Text* damageRow = RowText(table->TickObj(TargetKind::damage).get())) {
+    if (ScoreInGame >= damageNeeded) {
       damageRow->color = kGreen;
       damageRow->text = "Task completed";
     } else {
@@ -329,9 +220,9 @@ void DinoCollider::TargetCheck() {
     }
   }
 
-  bool complete = ScoreInGame >= table->Count_damage;
-  for (const CounterPair& pair : kCounters)
-    complete = complete && this->*pair.counter >= table->RequiredCount(pair.kind);
+  bool complete = ScoreInGame >= damageNeeded;
+  for (TargetKind kind : kAllTargetKinds)
+    if (CountsObjects(kind)) complete = complete && Counter(kind) >= table->RequiredCount(kind);
   if (complete) {
     Debug::Log("Level Complete " + std::to_string(ScoreInGame));
     DamageScore = ScoreInGame;

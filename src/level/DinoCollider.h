@@ -4,17 +4,18 @@
 // pushes the object along the dinosaur's movement and re-tags it so it never scores twice. After
 // every push it checks whether the level's targets are all met and raises the level-complete flag
 // the countdown acts on.
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <utility>
 #include <vector>
 
-#include "level/CityTaskScript.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
 #include "platform/reflect.h"
 #include "platform/ui.h"
+#include "state/CityLevels.h"
 
 namespace ds {
 
@@ -23,13 +24,12 @@ class DinoCollider : public Component {
  public:
   static inline DinoCollider* myScript = nullptr;
 
-  /// A tag that scores, read off the contact table: what it pays and the counter it advances
-  /// (null when none), with the target category that counter is compared with.
+  /// A tag that scores, read off the contact table: what it pays and the target category whose
+  /// counter it advances (none for a tag that only pays).
   struct ScoringTag {
     std::string_view tag;
     int points;
-    int DinoCollider::*counter;
-    TargetKind kind;
+    std::optional<TargetKind> counter;
   };
   /// Every tag of the contact table, in the order the table tests them.
   static std::vector<ScoringTag> ScoringTags();
@@ -42,28 +42,17 @@ class DinoCollider : public Component {
   /// The level's damage score.
   int ScoreInGame = 0;
 
-  // Objects of each category scored in this level.
-  int Count_Hydrant = 0;
-  int Count_ElectroBox = 0;
-  int Count_Tree = 0;
-  int Count_Boats = 0;
-  int Count_HouserTrailer = 0;
-  int Count_Vehicles = 0;
-  int Count_Streetlight = 0;
-  int Count_People = 0;
-  int Count_Dumpster = 0;
-  int Count_Electricpole = 0;
-  int Count_Busstation = 0;
-  int Count_schoolStuff = 0;
-  int Count_fan = 0;
-  int Count_OilTankers = 0;
-  int Count_Stag = 0;
-  int Count_Zebra = 0;
-  int Count_Sheep = 0;
-  int Count_Prasaaurolophs = 0;
-  int Count_Apatosaurus = 0;
-  int Count_Bear = 0;
-  int Count_Cow = 0;
+  /// Objects of each category scored in this level (the damage entry stays 0: damage is the score).
+  PerTargetKind<int> Counts{};
+  /// The name scripts read each counter by; the damage entry has none.
+  static constexpr PerTargetKind<const char*> kCounterNames{
+      "Count_Hydrant",        "Count_ElectroBox",     "Count_Tree",           "Count_Boats",
+      "Count_HouserTrailer",  "Count_Vehicles",       "Count_Streetlight",    "Count_People",
+      "Count_Dumpster",       "Count_Electricpole",   "Count_Busstation",     "Count_schoolStuff",
+      "Count_fan",            "Count_OilTankers",     nullptr,                "Count_Stag",
+      "Count_Zebra",          "Count_Sheep",          "Count_Prasaaurolophs", "Count_Apatosaurus",
+      "Count_Bear",           "Count_Cow",
+  };
 
   /// The damage label ("Damage   " and the score).
   Ref<Text> Text_ScoreInGame;
@@ -99,8 +88,12 @@ class DinoCollider : public Component {
   /// Plays `aa` on a new sound source added to `Obj`.
   void AddSound(GameObject* Obj, const AudioClip& aa);
 
+  /// Objects of a category scored so far.
+  int& Counter(TargetKind kind) { return Counts[Index(kind)]; }
+  int Counter(TargetKind kind) const { return Counts[Index(kind)]; }
+
   static void Reflect(TypeBuilder<DinoCollider>& t) {
-    t.Instance(&myScript);
+    t.Instance("myScript", &myScript);
     ReflectScoring(t);
   }
 
@@ -122,27 +115,9 @@ void DinoCollider::ReflectScoring(TypeBuilder<T>& t) {
     t.Field(name, static_cast<F T::*>(member));
   };
   field("ScoreInGame", &D::ScoreInGame);
-  field("Count_Hydrant", &D::Count_Hydrant);
-  field("Count_ElectroBox", &D::Count_ElectroBox);
-  field("Count_Tree", &D::Count_Tree);
-  field("Count_Boats", &D::Count_Boats);
-  field("Count_HouserTrailer", &D::Count_HouserTrailer);
-  field("Count_Vehicles", &D::Count_Vehicles);
-  field("Count_Streetlight", &D::Count_Streetlight);
-  field("Count_People", &D::Count_People);
-  field("Count_Dumpster", &D::Count_Dumpster);
-  field("Count_Electricpole", &D::Count_Electricpole);
-  field("Count_Busstation", &D::Count_Busstation);
-  field("Count_schoolStuff", &D::Count_schoolStuff);
-  field("Count_fan", &D::Count_fan);
-  field("Count_OilTankers", &D::Count_OilTankers);
-  field("Count_Stag", &D::Count_Stag);
-  field("Count_Zebra", &D::Count_Zebra);
-  field("Count_Sheep", &D::Count_Sheep);
-  field("Count_Prasaaurolophs", &D::Count_Prasaaurolophs);
-  field("Count_Apatosaurus", &D::Count_Apatosaurus);
-  field("Count_Bear", &D::Count_Bear);
-  field("Count_Cow", &D::Count_Cow);
+  for (TargetKind kind : kAllTargetKinds)
+    if (const char* name = kCounterNames[Index(kind)])
+      t.Element(name, static_cast<PerTargetKind<int> T::*>(&D::Counts), Index(kind));
   field("Text_ScoreInGame", &D::Text_ScoreInGame);
   field("BloodPart", &D::BloodPart);
   field("BloodClone", &D::BloodClone);

@@ -232,7 +232,7 @@ void DinoController::UpdateJoystickPos() {
 // --- registry --------------------------------------------------------------------------------
 
 void DinoController::Reflect(TypeBuilder<DinoController>& t) {
-  t.Instance(&myScript);
+  t.Instance("myScript", &myScript);
   t.StaticField("Joystick", &Joystick);
   t.Field("MyDino", &DinoController::MyDino);
   t.Field("DinoCount", &DinoController::DinoCount);

@@ -13,7 +13,7 @@ void Dino_Obj::Update() {
 }
 
 void Dino_Obj::Reflect(TypeBuilder<Dino_Obj>& t) {
-  t.Instance(&mee);
+  t.Instance("mee", &mee);
   t.Field("CamPos", &Dino_Obj::CamPos);
   t.Field("m_Animator", &Dino_Obj::m_Animator);
   t.Field("dinoState", &Dino_Obj::dinoState);

@@ -174,7 +174,7 @@ void GamePlayScript::StopDrag() { dragBegin = false; }
 
 void GamePlayScript::Reflect(TypeBuilder<GamePlayScript>& t) {
   using G = GamePlayScript;
-  t.Instance(&mee);
+  t.Instance("mee", &mee);
   t.StaticField("dragBegin", &dragBegin);
   t.Field("TaskObj", &G::TaskObj)
       .Field("NewPrelevelTask", &G::NewPrelevelTask)

@@ -9,6 +9,7 @@
 #include "platform/player_prefs.h"
 #include "platform/time.h"
 #include "state/MyGameprefs.h"
+#include "state/Saturating.h"
 
 namespace ds {
 namespace {
@@ -40,8 +41,8 @@ void GameTimerHandler::Update() {
       Debug::Log("check complete...  " + YesNo(complete) + " ::: " + Value(mf_LevelCompleteTimer).ToString() +
                  " :: " + YesNo(Is_Temp1));
       area->LevelCompleteIn();
-      PlayerPrefs::SetInt(MyGameprefs::TotalScore, PlayerPrefs::GetInt(MyGameprefs::TotalScore) +
-                                                       PlayerPrefs::GetInt(MyGameprefs::LevelScore));
+      PlayerPrefs::SetInt(MyGameprefs::TotalScore, SaturatingAdd(PlayerPrefs::GetInt(MyGameprefs::TotalScore),
+                                                                 PlayerPrefs::GetInt(MyGameprefs::LevelScore)));
       Is_Temp1 = true;
     } else if (!complete && !Is_Temp1) {
       Debug::Log("fail");
@@ -83,7 +84,7 @@ PlayArea* GameTimerHandler::Controller() const {
 
 void GameTimerHandler::Reflect(TypeBuilder<GameTimerHandler>& t) {
   using G = GameTimerHandler;
-  t.Instance(&myScript);
+  t.Instance("myScript", &myScript);
   t.Field("mf_LevelCompleteTimer", &G::mf_LevelCompleteTimer)
       .Field("min", &G::min)
       .Field("sec", &G::sec)

@@ -129,7 +129,7 @@ GameObject* PlayArea::TimeOutPopUp() const { return PopUpLevelFail ? PopUpLevelF
 
 void PlayArea::Reflect(TypeBuilder<PlayArea>& t) {
   using P = PlayArea;
-  t.Instance(&mYScript);
+  t.Instance("mYScript", &mYScript);
   t.Field("Text_TargetCount", &P::Text_TargetCount)
       .Field("MissionsTask", &P::MissionsTask)
       .Field("Is_GameStarted", &P::Is_GameStarted)

@@ -6,14 +6,14 @@
 namespace ds {
 
 void FullScreenController::Awake() {
-  if (PlayerPrefs::GetInt(kEnableFullScreen) != 0) return;
+  if (PlayerPrefs::GetInt(kEnableFullScreenKey, 0) != 0) return;
   Screen::SetFullScreen(false);
-  Invoke("ShowFullScreen", 1);
+  Invoke("ShowFullScreen", kDelay);
 }
 
 void FullScreenController::ShowFullScreen() {
   Screen::SetFullScreen(true);
-  PlayerPrefs::SetInt(kEnableFullScreen, 1);
+  PlayerPrefs::SetInt(kEnableFullScreenKey, 1);
 }
 
 void FullScreenController::Reflect(TypeBuilder<FullScreenController>& t) {

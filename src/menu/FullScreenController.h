@@ -1,7 +1,7 @@
 #pragma once
-// Switches the app into full-screen mode once, on the first launch: the first time, full screen is
-// switched off, and on a second later (saving that it was done); every later launch leaves the
-// screen mode as the player has it.
+// Switches the app into full-screen mode once per installation: on the first launch the screen
+// mode goes off, then on a second later, and "EnableFullScreen" records it; later launches leave
+// the mode alone.
 #include "platform/engine.h"
 #include "platform/reflect.h"
 
@@ -10,7 +10,8 @@ namespace ds {
 class FullScreenController final : public Component {
   DS_COMPONENT(FullScreenController)
  public:
-  static constexpr const char* kEnableFullScreen = "EnableFullScreen";
+  static constexpr const char* kEnableFullScreenKey = "EnableFullScreen";
+  static constexpr float kDelay = 1;
 
   void Awake() override;
   void ShowFullScreen();

@@ -6,39 +6,26 @@
 #include "menu/MenuScript.h"
 #include "platform/log.h"
 #include "platform/player_prefs.h"
+#include "state/CityLevels.h"
 #include "state/MyGameprefs.h"
 
 namespace ds {
 namespace {
 
 // The preview icon of each category; the apatosaurus has none and damage borrows the hydrant's.
-std::string LevelMissionpage::*IconOf(TargetKind kind) {
-  switch (kind) {
-    case TargetKind::Hydrant: return &LevelMissionpage::Hydrant_image;
-    case TargetKind::ElectrcBox: return &LevelMissionpage::ElectrcBox_image;
-    case TargetKind::Tree: return &LevelMissionpage::Tree_image;
-    case TargetKind::Boats: return &LevelMissionpage::Boat_image;
-    case TargetKind::HouseTrailer: return &LevelMissionpage::HouseTrailer_image;
-    case TargetKind::Vehicles: return &LevelMissionpage::vehicle_image;
-    case TargetKind::StreetLight: return &LevelMissionpage::StreetLight_image;
-    case TargetKind::People: return &LevelMissionpage::People_image;
-    case TargetKind::Dumpster: return &LevelMissionpage::Dumpster_image;
-    case TargetKind::Electricpole: return &LevelMissionpage::Electricpole_image;
-    case TargetKind::Busstation: return &LevelMissionpage::busstation_image;
-    case TargetKind::schoolStuff: return &LevelMissionpage::school_image;
-    case TargetKind::fan: return &LevelMissionpage::fan_image;
-    case TargetKind::OilTankers: return &LevelMissionpage::oilTank_image;
-    case TargetKind::damage: return &LevelMissionpage::Hydrant_image;
-    case TargetKind::Stag: return &LevelMissionpage::Stag_image;
-    case TargetKind::Zebra: return &LevelMissionpage::Zebra_image;
-    case TargetKind::Sheep: return &LevelMissionpage::sheep_image;
-    case TargetKind::Prasaaurolophs: return &LevelMissionpage::dino_image;
-    case TargetKind::Apatosaurus: return nullptr;
-    case TargetKind::Bear: return &LevelMissionpage::bear_image;
-    case TargetKind::Cow: return &LevelMissionpage::cow_image;
-  }
-  return nullptr;
-}
+using Icon = std::string LevelMissionpage::*;
+constexpr PerTargetKind<Icon> kIcons{
+    &LevelMissionpage::Hydrant_image,      &LevelMissionpage::ElectrcBox_image,   &LevelMissionpage::Tree_image,
+    &LevelMissionpage::Boat_image,         &LevelMissionpage::HouseTrailer_image, &LevelMissionpage::vehicle_image,
+    &LevelMissionpage::StreetLight_image,  &LevelMissionpage::People_image,       &LevelMissionpage::Dumpster_image,
+    &LevelMissionpage::Electricpole_image, &LevelMissionpage::busstation_image,   &LevelMissionpage::school_image,
+    &LevelMissionpage::fan_image,          &LevelMissionpage::oilTank_image,      &LevelMissionpage::Hydrant_image,
+    &LevelMissionpage::Stag_image,         &LevelMissionpage::Zebra_image,        &LevelMissionpage::sheep_image,
+    &LevelMissionpage::dino_image,         nullptr,                               &LevelMissionpage::bear_image,
+    &LevelMissionpage::cow_image,
+};
+
+Icon IconOf(TargetKind kind) { return kIcons[Index(kind)]; }
 
 }  // namespace
 
@@ -125,7 +112,7 @@ void LevelMissionpage::ButtonClicks(GameObject* obj) {
 }
 
 void LevelMissionpage::Reflect(TypeBuilder<LevelMissionpage>& t) {
-  t.Instance(&mee);
+  t.Instance("mee", &mee);
   t.Field("MissionsObj_ui", &LevelMissionpage::MissionsObj_ui);
   t.Field("MissionTime_txt", &LevelMissionpage::MissionTime_txt);
   t.Field("MyLevelMissionSprite", &LevelMissionpage::MyLevelMissionSprite);

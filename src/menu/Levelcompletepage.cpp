@@ -7,6 +7,7 @@
 #include "platform/log.h"
 #include "platform/player_prefs.h"
 #include "state/MyGameprefs.h"
+#include "state/Saturating.h"
 
 namespace ds {
 
@@ -20,13 +21,13 @@ void Levelcompletepage::OnEnable() {
 void Levelcompletepage::CheckCompleteStart() {
   const int level = MenuScript::LevelBeingPlayed("Levelcompletepage");
   myCoins = PlayerPrefs::GetInt(MyGameprefs::Coinns);
-  const int levelReward = level * 300;
+  const int levelReward = SaturatingMultiply(level, 300);
   TotalEarned = LevelCompletionReward(level, DinoCollider::DamageScore);
   const int damage = TotalEarned - levelReward;
   if (LevelScore) LevelScore->text = "Damage Reward   " + std::to_string(damage);
   if (RewardCoins) RewardCoins->text = "Level Reward    " + std::to_string(levelReward);
   if (Coinsearned) Coinsearned->text = "Coins Earned    " + std::to_string(TotalEarned);
-  myCoins += TotalEarned;
+  myCoins = SaturatingAdd(myCoins, TotalEarned);
   PlayerPrefs::SetInt(MyGameprefs::Coinns, myCoins);
   DinoCollider::DamageScore = 0;
   if (CoinsTxt) CoinsTxt->text = std::to_string(PlayerPrefs::GetInt(MyGameprefs::Coinns));
@@ -64,7 +65,7 @@ void Levelcompletepage::ButtonClicks(GameObject* obj) {
 }
 
 void Levelcompletepage::Reflect(TypeBuilder<Levelcompletepage>& t) {
-  t.Instance(&mee);
+  t.Instance("mee", &mee);
   t.Field("LevelScore", &Levelcompletepage::LevelScore);
   t.Field("RewardCoins", &Levelcompletepage::RewardCoins);
   t.Field("Coinsearned", &Levelcompletepage::Coinsearned);

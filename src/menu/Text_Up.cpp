@@ -36,7 +36,7 @@ void Text_Up::TextUpClone2(int String_ToShow, Vector3 Pos) {
 }
 
 void Text_Up::Reflect(TypeBuilder<Text_Up>& t) {
-  t.Instance(&myScript);
+  t.Instance("myScript", &myScript);
   t.Field("MainText2", &Text_Up::MainText2);
   t.Field("Clone2", &Text_Up::Clone2);
 }

@@ -27,6 +27,7 @@
 // - Virtual buttons: a press (release) made during frame N, or between frame N and N+1, reads as
 //   down (up) throughout frame N+1 and no other: every reader sees the edge in the same frame
 //   whatever the update order. Pressing a name that is not registered registers it.
+#include <array>
 #include <functional>
 #include <optional>
 #include <string>
@@ -55,6 +56,12 @@ class InputSystem final : public EngineSystem {
  public:
   static InputSystem* Current();  // the engine's, or null
   static InputSystem& Ensure(Engine& engine);  // adds one to the engine if it has none
+
+  /// The axes the game reads, which the on-screen joystick and the arrow keys drive and SetAxis
+  /// holds. (SetAxis also holds any other name a stick is configured with.)
+  static constexpr std::array<std::string_view, 2> kHeldAxes{"Horizontal", "Vertical"};
+  /// The axes that follow the pointer; SetAxis refuses them.
+  static constexpr std::array<std::string_view, 2> kPointerAxes{"Mouse X", "Mouse Y"};
 
   // --- feeding --------------------------------------------------------------------------------
   void SetKey(KeyCode key, bool held);

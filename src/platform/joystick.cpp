@@ -45,8 +45,10 @@ void OnScreenJoystick::Update() {
 
   const Rect screen = ScreenRect();
   if (screen.width <= 0 || screen.height <= 0) return;
+  // A press that lands on a widget drawn over the stick (a page, a button) is that widget's.
+  auto startsHold = [&](Vector2 p) { return screen.Contains(p) && !WidgetOver(*gameObject(), p); };
   for (const Touch& t : touches)
-    if (t.phase == TouchPhase::Began && screen.Contains(t.position)) {
+    if (t.phase == TouchPhase::Began && startsHold(t.position)) {
       source_ = Source::Finger;
       finger_ = t.fingerId;
       Follow(t.position, true);
@@ -54,7 +56,7 @@ void OnScreenJoystick::Update() {
     }
   if (touches.empty() && Input::GetMouseButtonDown(0)) {
     const Vector2 p(Input::mousePosition());
-    if (screen.Contains(p)) {
+    if (startsHold(p)) {
       source_ = Source::Pointer;
       Follow(p, true);
     }

@@ -3,7 +3,12 @@
 // pointer) held on it into the "Horizontal" and "Vertical" axes of the InputSystem.
 //
 // - A hold counts only when it began inside the area; it then follows that finger wherever it
-//   goes until the finger lifts (or, for the pointer, until its button is released).
+//   goes until the finger lifts (or, for the pointer, until its button is released), over any
+//   widget it crosses.
+// - The stick takes part in the page's draw order as a widget would: a finger that lands where a
+//   widget that stops taps is drawn over the stick (a full-page panel, a button; see WidgetOver)
+//   belongs to that widget and never starts a hold. The stick's own pictures (its children) do
+//   not cover it.
 // - Axis value: offset of the finger from the area's centre divided by `radius`, x to the
 //   horizontal axis and y to the vertical one, shortened to length 1 when it reaches past the
 //   unit circle.

@@ -4,7 +4,7 @@
 // here. A component lists what it exposes in a static Reflect function:
 //
 //   static void Reflect(TypeBuilder<PlayArea>& t) {
-//     t.Instance(&mYScript);
+//     t.Instance("mYScript", &mYScript);
 //     t.Field("Is_GameStarted", &PlayArea::Is_GameStarted);
 //     t.Op("PauseClick", &PlayArea::PauseClick);
 //   }
@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -33,11 +34,14 @@ struct Value {
   std::variant<std::monostate, bool, int, double, std::string, Vector3, GameObject*, Component*,
                std::shared_ptr<List>>
       v;
+  /// A number that came from a float (kept in `v` as a double): scripts compare and print it at
+  /// the precision the field has.
+  bool singlePrecision = false;
 
   Value() = default;
   Value(bool b) : v(b) {}
   Value(int i) : v(i) {}
-  Value(float f) : v(static_cast<double>(f)) {}
+  Value(float f) : v(static_cast<double>(f)), singlePrecision(true) {}
   Value(double d) : v(d) {}
   Value(std::string s) : v(std::move(s)) {}
   Value(const char* s) : v(std::string(s)) {}
@@ -175,8 +179,9 @@ struct TypeInfo {
   std::string name;
   std::vector<FieldInfo> fields;
   std::vector<OpInfo> ops;
-  /// The type's current-instance field, when it has one.
+  /// The type's current-instance field, when it has one, and its name.
   std::function<Component*()> instance;
+  std::string instanceField;
   /// When a field holding this component is read as a value, read this field of it instead
   /// (a label reads as its text).
   std::string valueField;
@@ -221,6 +226,21 @@ class TypeBuilder {
     return *this;
   }
 
+  /// Entry `index` of an array member, under a name of its own: a table indexed by an enum keeps
+  /// the per-entry field names scripts know (`Count_People` for `Counts[People]`).
+  template <class F, std::size_t N>
+  TypeBuilder& Element(std::string name, std::array<F, N> T::*member, std::size_t index) {
+    if (index >= N) throw std::out_of_range(name + ": entry " + std::to_string(index) + " is past the array's end");
+    FieldInfo f{std::move(name), false, {}, {}};
+    f.get = [member, index](Component* c) { return ValueTraits<F>::Get((static_cast<T*>(c)->*member)[index]); };
+    if constexpr (Settable<F>)
+      f.set = [member, index](Component* c, const Value& v) {
+        return ValueTraits<F>::Set((static_cast<T*>(c)->*member)[index], v);
+      };
+    info_.fields.push_back(std::move(f));
+    return *this;
+  }
+
   template <class F>
   TypeBuilder& StaticField(std::string name, F* address) {
     FieldInfo f{std::move(name), true, [address](Component*) { return ValueTraits<F>::Get(*address); }, {}};
@@ -247,9 +267,14 @@ class TypeBuilder {
     return *this;
   }
 
-  /// The current-instance field (a static T*), tried first when a script names the type.
-  TypeBuilder& Instance(T** field) {
+  /// The current-instance field (a static T*) and its name, tried first when a script names the
+  /// type. It also reads as a static field of that name (null while no instance is current), so
+  /// `Type.name.active` tells whether one is set and showing.
+  TypeBuilder& Instance(std::string name, T** field) {
     info_.instance = [field]() -> Component* { return *field; };
+    info_.instanceField = name;
+    auto get = [field](Component*) { return Value(static_cast<Component*>(*field)); };
+    info_.fields.push_back({std::move(name), true, std::move(get), {}});
     return *this;
   }
 

@@ -103,10 +103,13 @@ bool Widget::BlocksPointer() const {
   return true;
 }
 
-std::vector<Widget*> WidgetsInDrawOrder() {
-  std::vector<Widget*> out;
+namespace {
+// Walks every object on the page in draw order (first drawn first): a parent before its
+// children, skipping inactive objects and the subtrees of disabled canvases.
+template <class Fn>
+void VisitDrawOrder(Fn&& fn) {
   Engine* engine = Engine::CurrentOrNull();
-  if (!engine) return out;
+  if (!engine) return;
 
   struct Group {
     GameObject* root;
@@ -135,12 +138,26 @@ std::vector<Widget*> WidgetsInDrawOrder() {
       if (g.implicit) return;  // a top-level canvas under a plain root heads its own group
       if (!canvas->enabled()) return;
     }
-    for (const auto& c : o->components())
-      if (auto* w = dynamic_cast<Widget*>(c.get()); w && w->isActiveAndEnabled()) out.push_back(w);
+    fn(o);
     for (GameObject* child : o->children()) self(self, child, g);
   };
   // A plain root carries no canvas, so a group's head never fails the nested-canvas test.
   for (const Group& g : groups) visit(visit, g.root, g);
+}
+
+bool StopsTapAt(const Widget& w, Vector2 screen) {
+  if (!w.BlocksPointer()) return false;
+  const Rect r = w.ScreenRect();
+  return r.width > 0 && r.height > 0 && r.Contains(screen);
+}
+}  // namespace
+
+std::vector<Widget*> WidgetsInDrawOrder() {
+  std::vector<Widget*> out;
+  VisitDrawOrder([&](GameObject* o) {
+    for (const auto& c : o->components())
+      if (auto* w = dynamic_cast<Widget*>(c.get()); w && w->isActiveAndEnabled()) out.push_back(w);
+  });
   return out;
 }
 
@@ -381,10 +398,7 @@ EventSystem& EventSystem::Ensure(Engine& engine) {
 GameObject* EventSystem::WidgetAt(Vector2 screen) const {
   const std::vector<Widget*> widgets = WidgetsInDrawOrder();
   for (auto it = widgets.rbegin(); it != widgets.rend(); ++it) {
-    const Widget* w = *it;
-    if (!w->BlocksPointer()) continue;
-    const Rect r = w->ScreenRect();
-    if (r.width > 0 && r.height > 0 && r.Contains(screen)) return w->gameObject();
+    if (StopsTapAt(**it, screen)) return (*it)->gameObject();
   }
   return nullptr;
 }
@@ -462,6 +476,31 @@ void EventSystem::BeginFrame() {
       h->OnPointerClick(ev);
     }
   }
+}
+
+GameObject* WidgetOver(const GameObject& below, Vector2 screen) {
+  auto partOfBelow = [&below](const GameObject* o) {
+    for (; o; o = o->parent())
+      if (o == &below) return true;
+    return false;
+  };
+  // A part's own receiver (a button on the stick, say) takes the press; a plain picture of the
+  // part hands it on up to `below`.
+  auto ownReceiver = [&below](const GameObject* o) {
+    for (; o && o != &below; o = o->parent())
+      for (const auto& c : o->components())
+        if (HearsPointer(*c)) return true;
+    return false;
+  };
+  GameObject* top = nullptr;
+  bool reached = false;
+  VisitDrawOrder([&](GameObject* o) {
+    if (o == &below) reached = true;
+    if (!reached || (partOfBelow(o) && !ownReceiver(o))) return;
+    for (const auto& c : o->components())
+      if (auto* w = dynamic_cast<Widget*>(c.get()); w && StopsTapAt(*w, screen)) top = o;
+  });
+  return top;
 }
 
 // --- screen positions ------------------------------------------------------------------------

@@ -238,6 +238,14 @@ class EventSystem final : public EngineSystem {
 /// inactive objects, under disabled canvases, or disabled themselves.
 std::vector<Widget*> WidgetsInDrawOrder();
 
+/// The object of the topmost widget at this screen point that stops taps and is drawn over
+/// `below` (after it in draw order), or null. For controls that read raw touches but must share
+/// the page with widgets (the on-screen joystick): a press there goes to that widget, not to them.
+/// `below` and its subtree count as one control, so its own pictures never cover it, unless a
+/// part carries a Button, Toggle or PointerHandler of its own (that part takes the press).
+/// Nothing covers an object that is not on the page (inactive, under a disabled canvas).
+GameObject* WidgetOver(const GameObject& below, Vector2 screen);
+
 /// Centre of an object on the screen: a widget's rectangle centre, or a 3D object's position seen
 /// by the main camera. Empty when it is not on the screen.
 ///

@@ -146,6 +146,22 @@ std::vector<DinosaurModel> ReadDinosaurs(const Json& doc) {
   return out;
 }
 
+std::vector<int> ReadDinosaurPrices(const Json& doc) {
+  const Json& list = List(doc, "dinosaurs", "");
+  if (list.size() != kDinosaurCount)
+    Bad("", "\"dinosaurs\" holds " + std::to_string(list.size()) + " entries, " + std::to_string(kDinosaurCount) +
+                " expected");
+  std::vector<int> prices;
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const std::string where = Entry("dinosaurs", i) + " (\"" + Text(list[i], "name", Entry("dinosaurs", i)) + "\")";
+    const Json& price = Member(list[i], "price", where);
+    if (!price.is_number_integer() || price.get<long long>() < 0 || price.get<long long>() > 2147483647)
+      Bad(where, "\"price\" is not a whole number of coins, 0 or more");
+    prices.push_back(price.get<int>());
+  }
+  return prices;
+}
+
 // `where` names the file in messages.
 template <class Read>
 auto Parse(const std::string& text, const std::string& where, std::string& error, Read read)
@@ -202,6 +218,10 @@ std::optional<std::vector<DinosaurModel>> LoadDinosaurModels(const std::string& 
   return LoadFile(path, error, ReadDinosaurs);
 }
 
+std::optional<std::vector<int>> LoadDinosaurPrices(const std::string& path, std::string& error) {
+  return LoadFile(path, error, ReadDinosaurPrices);
+}
+
 const CityLayout& GameCityLayout() {
   static const CityLayout city = [] {
     std::string error;
@@ -216,6 +236,14 @@ const std::vector<DinosaurModel>& GameDinosaurModels() {
     return OrEmpty(LoadAsset("dinosaurs.json", error, ReadDinosaurs), error);
   }();
   return models;
+}
+
+const std::vector<int>& GameDinosaurPrices() {
+  static const std::vector<int> prices = [] {
+    std::string error;
+    return OrEmpty(LoadAsset("dinosaurs.json", error, ReadDinosaurPrices), error);
+  }();
+  return prices;
 }
 
 }  // namespace ds

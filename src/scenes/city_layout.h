@@ -66,9 +66,15 @@ inline constexpr std::size_t kDinosaurCount = 20;
 /// Reads and checks the dinosaur list; exactly kDinosaurCount entries are accepted.
 std::optional<std::vector<DinosaurModel>> LoadDinosaurModels(const std::string& path, std::string& error);
 
-/// The game's own layout and dinosaurs, read from the asset folder once per run. A file that
-/// fails its check gives an empty result and one error line.
+/// The price in coins of each dinosaur of the list, in page order, for the dinosaur page. Every
+/// entry must carry one, a whole number of 0 or more: a dinosaur the file forgets to price is a
+/// fault, not a free dinosaur.
+std::optional<std::vector<int>> LoadDinosaurPrices(const std::string& path, std::string& error);
+
+/// The game's own layout, dinosaurs and dinosaur prices, read from the asset folder once per run.
+/// A file that fails its check gives an empty result and one error line.
 const CityLayout& GameCityLayout();
 const std::vector<DinosaurModel>& GameDinosaurModels();
+const std::vector<int>& GameDinosaurPrices();
 
 }  // namespace ds

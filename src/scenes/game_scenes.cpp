@@ -3,20 +3,22 @@
 #include "ads/register_ads_types.h"
 #include "controls/register_controls_types.h"
 #include "level/register_level_types.h"
-#include "menu/FullScreenController.h"
 #include "menu/register_menu_types.h"
 #include "platform/camera.h"
 #include "platform/log.h"
+#include "platform/pointer_relay.h"
 #include "platform/reflect.h"
 #include "platform/ui.h"
 #include "scenes/gameplay_scene.h"
 #include "scenes/level_page_hooks.h"
-#include "scenes/pointer_relay.h"
+#include "scenes/menu_scene.h"
+#include "scenes/startup_scene.h"
 
 namespace ds {
 
-// Build positions: 0 is where a launch starts; 1 is kept for the menu scene.
+// Build positions: 0 is where a launch starts; the scheduler opens the menu by its position, 1.
 constexpr int kStartupScene = 0;
+constexpr int kMenuScene = 1;
 constexpr int kLoadingScene = 2;
 constexpr int kGamePlayScene = 3;
 
@@ -39,14 +41,9 @@ void RegisterGameTypes() {
 
 void RegisterGameScenes(Engine& engine) {
   WireLevelPages();
-  engine.RegisterScene("Startup", kStartupScene, [](Engine& e) {
-    // Lives for the whole launch, like the start-up scene's managers: its call a second later must
-    // outlive the start-up scene.
-    GameObject* screen = e.CreateObject("FullScreenController");
-    screen->AddComponent<DontDestroyOnLoad>();
-    screen->AddComponent<FullScreenController>();
-    Debug::Log("start-up scene loaded");
-  });
+  WireStartupPages();
+  engine.RegisterScene("Startup", kStartupScene, BuildStartupScene);
+  engine.RegisterScene("Menu", kMenuScene, BuildMenuScene);
   engine.RegisterScene("Loading", kLoadingScene, BuildLoadingScene);
   engine.RegisterScene("GamePlay", kGamePlayScene, BuildGamePlayScene);
 }

@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <array>
-#include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "controls/ChangeControls.h"
@@ -25,6 +26,7 @@
 #include "menu/Levelcompletepage.h"
 #include "menu/Loading_RS.h"
 #include "menu/MenuScript.h"
+#include "menu/PageEntryAnimation.h"
 #include "menu/Sound_RS.h"
 #include "menu/TextUPtween.h"
 #include "menu/Text_Up.h"
@@ -34,6 +36,7 @@
 #include "platform/joystick.h"
 #include "platform/log.h"
 #include "platform/model.h"
+#include "platform/page_loader.h"
 #include "platform/physics.h"
 #include "platform/player_prefs.h"
 #include "platform/ui.h"
@@ -41,7 +44,7 @@
 #include "scenes/map_view.h"
 #include "scenes/pause_on_focus_loss.h"
 #include "scenes/scene_models.h"
-#include "scenes/pointer_relay.h"
+#include "scenes/scene_pages.h"
 #include "state/MyGameprefs.h"
 
 namespace ds {
@@ -72,6 +75,10 @@ const Vector3 kMapCameraPlace{0, 800, 0};
 const Vector3 kLookDown{90, 0, 0};
 constexpr float kSmallMapSize = 50;
 const Vector3 kDinoArrowPlace{0, 30, 0};
+// The small map's ground colour, round the city drawn from above.
+const Color kMapBackground{0.16f, 0.24f, 0.20f, 1};
+// The level's music loops from the start, under everything else.
+constexpr float kMusicVolume = 0.45f;
 // Markers float this far over the top of the object they mark.
 constexpr float kMarkerClearance = 3;
 
@@ -80,161 +87,30 @@ constexpr float kGroundMargin = 40;
 constexpr float kGroundThickness = 1;
 
 constexpr float kMainCameraFar = 1500;
-// The small map's ground colour, round the city drawn from above.
-const Color kMapBackground{0.16f, 0.24f, 0.20f, 1};
 
-// --- page layout ------------------------------------------------------------------------------
-// Page space is 1280 x 800 with its origin at the bottom-left; a page's elements are placed from
-// the page's centre. Within a page no two interactable widgets overlap, so a tap at a widget's
-// centre always reaches that widget.
-
-/// Where a widget sits (its centre, from its parent) and how big it is.
-struct Place {
-  Vector2 at;
-  Vector2 size;
-};
-
-constexpr Vector2 kPageCentre{640, 400};
-constexpr Vector2 kFullPage{1280, 800};
-constexpr Vector2 kPageButton{240, 80};
-constexpr Vector2 kIconButton{90, 90};
-constexpr Vector2 kCloseButton{50, 50};
-constexpr Vector2 kToggleSize{300, 80};
-constexpr Vector2 kTitleSize{600, 60};
-constexpr Vector2 kLineSize{600, 50};
-constexpr int kTitleFont = 44, kBodyFont = 30, kSmallFont = 20;
-
-namespace hud {
-// Buttons along the top right, the clock over the target counter in the middle, the damage and
-// the readouts on the left.
-constexpr Place kPause{{1215, 735}, kIconButton};
-constexpr Place kMap{{1105, 735}, kIconButton};
-constexpr Place kCamera{{995, 735}, kIconButton};
-constexpr Place kClock{{640, 765}, {220, 50}};
-constexpr Place kTargetCounter{{640, 720}, {320, 40}};
-constexpr Place kDamage{{170, 765}, {300, 40}};
-constexpr Place kFps{{130, 720}, {220, 30}};
-constexpr Place kDinoReadout{{170, 685}, {300, 30}};
-constexpr Place kTipBox{{640, 650}, {460, 60}};
-constexpr Place kTipText{{-30, 0}, {380, 50}};
-constexpr Place kTipClose{{200, 0}, kCloseButton};
-constexpr Vector2 kFloatingText{160, 50};
-
-// The mission board hangs from an anchor below the page: its local y 150 shows it above the
-// bottom edge, 18 tucks it away with only its tab showing.
-constexpr Vector2 kBoardAnchor{640, -70};
-constexpr float kBoardTuckedY = 18;
-constexpr Vector2 kBoardSize{560, 140};
-constexpr Place kBoardTab{{0, 88}, {140, 36}};
-// Each row is its target's icon at the left, its text beside it.
-constexpr float kBoardIconX = -240;
-constexpr Vector2 kBoardIcon{28, 28};
-constexpr Place kBoardRowText{{250, 0}, {470, 28}};
-constexpr std::array<float, 4> kBoardRowY{45, 15, -15, -45};
-
-// The on-screen stick (its left-hand place is the page's corner; the right-hand place is set by
-// the dinosaur controller) and the jump button above the right-hand place.
-constexpr Rect kStickArea{0, 0, 250, 250};
-constexpr Vector2 kStickKnob{90, 90};
-constexpr Place kJump{{1180, 350}, {140, 140}};
-}  // namespace hud
-
-namespace preview_page {
-constexpr Place kTitle{{0, 300}, kTitleSize};
-constexpr Place kTime{{0, 230}, {900, 50}};
-constexpr std::array<float, 4> kRowY{140, 70, 0, -70};
-// Each row is its target's icon at the left, its text beside it.
-constexpr float kRowIconX = -290;
-constexpr Vector2 kRowIcon{56, 56};
-constexpr Place kRowText{{330, 0}, {540, 50}};
-constexpr Place kPlay{{170, -250}, kPageButton};
-constexpr Place kBack{{-170, -250}, kPageButton};
-constexpr Place kHelpBox{{470, 300}, {300, 90}};
-constexpr Place kHelpText{{-20, 0}, {240, 80}};
-constexpr Place kHelpClose{{125, 20}, kCloseButton};
-}  // namespace preview_page
-
-namespace help_page {
-constexpr Place kTitle{{0, 250}, kTitleSize};
-constexpr Place kText{{0, 60}, {900, 220}};
-constexpr Place kClose{{0, -250}, kPageButton};
-}  // namespace help_page
-
-namespace controls_page {
-constexpr Place kTitle{{0, 250}, {700, 60}};
-constexpr Vector2 kLeftHand{-200, 50};
-constexpr Vector2 kRightHand{200, 50};
-constexpr Place kContinue{{0, -200}, kPageButton};
-}  // namespace controls_page
-
-namespace pause_page {
-constexpr Place kTitle{{0, 300}, kTitleSize};
-constexpr Place kResume{{0, 170}, kPageButton};
-constexpr Place kRetry{{0, 70}, kPageButton};
-constexpr Place kHome{{0, -30}, kPageButton};
-constexpr Place kSound{{0, -130}, kPageButton};
-constexpr Vector2 kLeftHand{-200, -260};
-constexpr Vector2 kRightHand{200, -260};
-}  // namespace pause_page
-
-namespace map_page {
-constexpr Place kTitle{{0, 350}, {400, 50}};
-constexpr Place kClose{{575, 335}, kIconButton};
-constexpr Place kZoomIn{{575, 120}, kIconButton};
-constexpr Place kZoomOut{{575, 10}, kIconButton};
-}  // namespace map_page
-
-namespace time_up_page {
-constexpr Vector2 kBoxSize{700, 400};
-constexpr Place kText{{0, 120}, kTitleSize};
-constexpr Place kVideo{{0, 20}, {320, 80}};
-constexpr Place kGiveUp{{-160, -110}, {260, 70}};
-constexpr Place kClose{{160, -110}, {260, 70}};
-}  // namespace time_up_page
-
-namespace complete_page {
-constexpr Place kTitle{{0, 300}, kTitleSize};
-constexpr Place kDamageReward{{0, 170}, kLineSize};
-constexpr Place kLevelReward{{0, 110}, kLineSize};
-constexpr Place kCoinsEarned{{0, 50}, kLineSize};
-constexpr Place kBalance{{0, -20}, {300, 50}};
-constexpr Place kShare{{0, -140}, {240, 70}};
-constexpr Place kHome{{-400, -250}, kPageButton};
-constexpr Place kDinosaurs{{-130, -250}, kPageButton};
-constexpr Place kNext{{140, -250}, kPageButton};
-constexpr Place kVideo{{410, -250}, kPageButton};
-}  // namespace complete_page
-
-namespace fail_page {
-constexpr Place kTitle{{0, 250}, kTitleSize};
-constexpr Place kText{{0, 120}, {800, 50}};
-constexpr Place kRetry{{-280, -200}, kPageButton};
-constexpr Place kHome{{0, -200}, kPageButton};
-constexpr Place kVideo{{280, -200}, kPageButton};
-}  // namespace fail_page
-
-constexpr Place kLoadingText{{0, -250}, {400, 60}};
-
-// Sounds: clip names and lengths in seconds.
-struct SoundSpec {
-  const char* object;
-  const char* clip;
-  float length;
-};
-constexpr SoundSpec kLevelCompleteSound{"Sound_LevelComp", "level_complete", 2.0f};
-constexpr SoundSpec kLevelCompleteSound2{"Sound_LevelComp2", "level_complete_jingle", 1.5f};
-constexpr SoundSpec kTimeUpSound{"Sound_LevelFail", "time_up", 1.5f};
-constexpr SoundSpec kLevelFailSound{"Sound_LevelFail2", "level_fail", 2.0f};
-constexpr SoundSpec kHitSound{"Sound_Hits", "hit_thud", 0.4f};
-constexpr SoundSpec kHumanSound{"Sound_Human", "scream", 0.8f};
-constexpr SoundSpec kCarSound{"Sound_Car", "metal_crash", 0.9f};
-constexpr std::array<SoundSpec, 3> kTreeSounds{{{"Sound_Tree1", "tree_fall_1", 1.2f},
-                                                {"Sound_Tree2", "tree_fall_2", 1.3f},
-                                                {"Sound_Tree3", "tree_fall_3", 1.1f}}};
-constexpr SoundSpec kFootStepSound{"Sound_FootStep", "footstep", 0.35f};
-// The level's music loops from the start, under everything else.
-constexpr SoundSpec kLevelMusic{"LevelMusic", "music_level", 27.8f};
-constexpr float kMusicVolume = 0.45f;
+// The mission preview's icon of each target kind.
+void SetPreviewIcons(LevelMissionpage& p) {
+  p.Hydrant_image = "icon_hydrant";
+  p.ElectrcBox_image = "icon_electric_box";
+  p.Tree_image = "icon_tree";
+  p.Boat_image = "icon_boat";
+  p.HouseTrailer_image = "icon_house_trailer";
+  p.StreetLight_image = "icon_street_light";
+  p.People_image = "icon_people";
+  p.Dumpster_image = "icon_dumpster";
+  p.Electricpole_image = "icon_electric_pole";
+  p.vehicle_image = "icon_vehicle";
+  p.oilTank_image = "icon_oil_tanker";
+  p.fan_image = "icon_fan";
+  p.busstation_image = "icon_bus_station";
+  p.school_image = "icon_school";
+  p.Stag_image = "icon_stag";
+  p.Zebra_image = "icon_zebra";
+  p.sheep_image = "icon_sheep";
+  p.cow_image = "icon_cow";
+  p.bear_image = "icon_bear";
+  p.dino_image = "icon_dino";
+}
 
 // The map markers of the target table and the tag of the objects each list marks.
 struct MarkerRule {
@@ -253,81 +129,72 @@ const std::array<MarkerRule, 9> kMarkerRules{{
     {"Cow", &CityTaskScript::CowRadars},
 }};
 
-// --- small builders ----------------------------------------------------------------------------
+// --- the level's page files --------------------------------------------------------------------
+// Layout, captions, pictures, sounds and which operation each control calls live in these files
+// (docs/pages.md). Each need list names what the wiring below looks up in its file, so a file
+// that lacks one is refused when it is read.
 
-GameObject* Node(Engine& e, const std::string& name, GameObject* parent, Vector2 at = {0, 0}) {
-  GameObject* o = e.CreateObject(name, parent);
-  o->transform.localPosition = {at.x, at.y, 0};
-  return o;
+using K = PageElementKind;
+
+constexpr int kBoardRows = 4;
+constexpr int kPreviewRows = 4;
+constexpr int kTreeSounds = 3;
+
+std::vector<PageNeed> SoundNeeds() {
+  std::vector<PageNeed> needs;
+  for (const char* name : {"Sound_LevelComp", "Sound_LevelComp2", "Sound_LevelFail", "Sound_LevelFail2", "Sound_Hits",
+                           "Sound_Human", "Sound_Car", "Sound_FootStep", "LevelMusic"})
+    needs.push_back({name, K::Sound});
+  for (int i = 1; i <= kTreeSounds; ++i) needs.push_back({Numbered("Sound_Tree", i), K::Sound});
+  return needs;
 }
 
-GameObject* Hidden(GameObject* o) {
-  o->SetActive(false);
-  return o;
+std::vector<PageNeed> HudNeeds() {
+  std::vector<PageNeed> needs{{"TimerTxt", K::Label}, {"TargetCountTxt", K::Label}, {"DamageTxt", K::Label},
+                              {"FPSText", K::Label},  {"DinoHelpText", K::Label},   {"MissionBoard", K::Image},
+                              {"Joystick", K::Node},  {"JoystickBase", K::Image},   {"JoystickKnob", K::Image},
+                              {"JumpBtn", K::Image},  {"ScoreTexts", K::Node},      {"MainText2", K::Label}};
+  for (int i = 1; i <= kBoardRows; ++i) needs.push_back({Numbered("BoardRow", i), K::Image});
+  return needs;
 }
 
-Image* AddImage(GameObject* o, Vector2 size, std::string sprite) {
-  auto* image = o->AddComponent<Image>();
-  image->size = size;
-  image->sprite = std::move(sprite);
-  return image;
+std::vector<PageNeed> PreviewNeeds() {
+  std::vector<PageNeed> needs{{"MissionTimeTxt", K::Label}};
+  for (int i = 1; i <= kPreviewRows; ++i) needs.push_back({Numbered("MissionRow", i), K::Image});
+  return needs;
 }
 
-// Labels are read, not pressed: taps go through them to whatever lies below.
-Text* AddLabel(GameObject* o, Vector2 size, std::string text, int fontSize) {
-  auto* label = o->AddComponent<Text>();
-  label->size = size;
-  label->text = std::move(text);
-  label->fontSize = fontSize;
-  label->raycastTarget = false;
-  return label;
-}
+/// Every file of the level, read and checked.
+struct LevelPages {
+  PageFile sounds, hud, canvas, preview, controls, pause, map, timeUp, complete, fail, help;
+};
 
-Text* Label(Engine& e, const std::string& name, GameObject* parent, Place place, std::string text,
-            int fontSize = kBodyFont) {
-  return AddLabel(Node(e, name, parent, place.at), place.size, std::move(text), fontSize);
-}
-
-/// A full-page panel whose picture stops taps from reaching what lies below it.
-GameObject* Page(Engine& e, const std::string& name, GameObject* parent, std::string sprite) {
-  GameObject* page = Node(e, name, parent, kPageCentre);
-  AddImage(page, kFullPage, std::move(sprite));
-  return page;
-}
-
-using Handler = std::function<void(GameObject* pressed)>;
-
-Button* MakeButton(Engine& e, const std::string& name, GameObject* parent, Place place, std::string caption,
-                   Handler onClick) {
-  GameObject* o = Node(e, name, parent, place.at);
-  auto* button = o->AddComponent<Button>();
-  button->size = place.size;
-  AddLabel(Node(e, name + "Caption", o), place.size, std::move(caption), kBodyFont);
-  button->AddListener([onClick = std::move(onClick), o] { onClick(o); });
-  return button;
-}
-
-Toggle* MakeToggle(Engine& e, const std::string& name, GameObject* parent, Vector2 at, std::string caption, bool on,
-                   std::function<void(bool)> onChanged) {
-  GameObject* o = Node(e, name, parent, at);
-  auto* toggle = o->AddComponent<Toggle>();
-  toggle->size = kToggleSize;
-  toggle->SetIsOnWithoutNotify(on);
-  AddLabel(Node(e, name + "Caption", o), kToggleSize, std::move(caption), kBodyFont);
-  toggle->AddListener(std::move(onChanged));
-  return toggle;
-}
-
-Ref<AudioSource> Sound(Engine& e, GameObject* parent, const SoundSpec& spec) {
-  auto* source = e.CreateObject(spec.object, parent)->AddComponent<AudioSource>();
-  source->clip = {spec.clip, spec.length};
-  return source;
-}
-
-GameObject* MakeCanvas(Engine& e, const std::string& name, int sortingOrder) {
-  GameObject* o = e.CreateObject(name);
-  o->AddComponent<Canvas>()->sortingOrder = sortingOrder;
-  return o;
+std::optional<LevelPages> ReadLevelPages(std::string& error) {
+  LevelPages p;
+  const bool read = ReadPage(p.sounds, "sounds/level.json", SoundNeeds(), error) &&
+                    ReadPage(p.hud, "pages/level_hud.json", HudNeeds(), error) &&
+                    ReadPage(p.canvas, "pages/level_pages_canvas.json", {}, error) &&
+                    ReadPage(p.preview, "pages/mission_preview.json", PreviewNeeds(), error) &&
+                    ReadPage(p.controls, "pages/controls_panel.json",
+                             {{"leftHandToggle", K::Toggle}, {"rightHandToggle", K::Toggle}}, error) &&
+                    ReadPage(p.pause, "pages/pause.json",
+                             {{"SoundBtn", K::Button},
+                              {"SoundBtnCaption", K::Label},
+                              {"PauseLeftToggle", K::Toggle},
+                              {"PauseRightToggle", K::Toggle}},
+                             error) &&
+                    ReadPage(p.map, "pages/map.json", {}, error) &&
+                    ReadPage(p.timeUp, "pages/time_up.json", {{"TimeUpBox", K::Image}}, error) &&
+                    ReadPage(p.complete, "pages/level_complete.json",
+                             {{"DamageRewardTxt", K::Label},
+                              {"LevelRewardTxt", K::Label},
+                              {"CoinsEarnedTxt", K::Label},
+                              {"CompleteCoinsTxt", K::Label}},
+                             error) &&
+                    ReadPage(p.fail, "pages/level_fail.json", {}, error) &&
+                    ReadPage(p.help, "pages/help_panel.json", {}, error);
+  if (!read) return std::nullopt;
+  return p;
 }
 
 // --- what the builders hand each other -----------------------------------------------------
@@ -343,9 +210,7 @@ struct LevelScene {
   DinoCollider* scorer = nullptr;
   GameObject* player = nullptr;
   GameObject* mainCamera = nullptr;
-  GameObject* hud = nullptr;
   GameObject* pages = nullptr;
-  Handler levelButtons;  // GamePlayScript.ButtonClicks
 };
 
 // --- the level's controllers -----------------------------------------------------------------
@@ -364,25 +229,25 @@ void BuildControllers(LevelScene& s) {
   s.playArea->MissionsTask = missionsTask;
   s.gameplay = e.CreateObject("GamePlayUI")->AddComponent<GamePlayScript>();
   s.gameplay->TaskObj = missionsTask;
-  s.levelButtons = [g = s.gameplay](GameObject* pressed) { g->ButtonClicks(pressed); };
 }
 
-void BuildSounds(LevelScene& s) {
-  Engine& e = s.engine;
-  GameObject* sounds = e.CreateObject("LevelSounds");
-  s.playArea->Sound_LevelComp = Sound(e, sounds, kLevelCompleteSound);
-  s.playArea->Sound_LevelComp2 = Sound(e, sounds, kLevelCompleteSound2);
-  s.playArea->Sound_LevelFail = Sound(e, sounds, kTimeUpSound);
-  s.playArea->Sound_LevelFail2 = Sound(e, sounds, kLevelFailSound);
-  s.scorer->Sound_Hits = Sound(e, sounds, kHitSound);
-  s.scorer->Sound_Human = Sound(e, sounds, kHumanSound);
-  s.scorer->Sound_Car = Sound(e, sounds, kCarSound);
-  for (const SoundSpec& tree : kTreeSounds) s.scorer->Sound_Tree.push_back(Sound(e, sounds, tree));
-  s.dino->Sound_FootStep = Sound(e, sounds, kFootStepSound);
-  Ref<AudioSource> music = Sound(e, sounds, kLevelMusic);
-  music->loop = true;
-  music->volume = kMusicVolume;
-  music->playOnAwake = true;
+void BuildSounds(LevelScene& s, const PageFile& file) {
+  const Page sounds = file.Build(s.engine);
+  s.playArea->Sound_LevelComp = sounds.Get<AudioSource>("Sound_LevelComp");
+  s.playArea->Sound_LevelComp2 = sounds.Get<AudioSource>("Sound_LevelComp2");
+  s.playArea->Sound_LevelFail = sounds.Get<AudioSource>("Sound_LevelFail");
+  s.playArea->Sound_LevelFail2 = sounds.Get<AudioSource>("Sound_LevelFail2");
+  s.scorer->Sound_Hits = sounds.Get<AudioSource>("Sound_Hits");
+  s.scorer->Sound_Human = sounds.Get<AudioSource>("Sound_Human");
+  s.scorer->Sound_Car = sounds.Get<AudioSource>("Sound_Car");
+  for (int i = 1; i <= kTreeSounds; ++i)
+    s.scorer->Sound_Tree.push_back(sounds.Get<AudioSource>(Numbered("Sound_Tree", i)));
+  s.dino->Sound_FootStep = sounds.Get<AudioSource>("Sound_FootStep");
+  if (AudioSource* music = sounds.Get<AudioSource>("LevelMusic")) {
+    music->loop = true;
+    music->volume = kMusicVolume;
+    music->playOnAwake = true;
+  }
 }
 
 // --- the city ------------------------------------------------------------------------------------
@@ -578,271 +443,125 @@ void BuildCameras(LevelScene& s) {
 
 // --- the in-level interface ------------------------------------------------------------------
 
-void BuildMissionBoard(LevelScene& s) {
-  Engine& e = s.engine;
-  GameObject* anchor = Node(e, "MissionBoardAnchor", s.hud, hud::kBoardAnchor);
-  GameObject* board = Node(e, "MissionBoard", anchor, {0, hud::kBoardTuckedY});
-  AddImage(board, hud::kBoardSize, "mission_board");
-  for (std::size_t i = 0; i < hud::kBoardRowY.size(); ++i) {
-    const std::string n = std::to_string(i + 1);
-    GameObject* row = Node(e, "BoardRow" + n, board, {hud::kBoardIconX, hud::kBoardRowY[i]});
-    Image* icon = AddImage(row, hud::kBoardIcon, "");
-    Label(e, "BoardRowTxt" + n, row, hud::kBoardRowText, "", kSmallFont);
-    s.gameplay->MissionsObj_ui.push_back(icon);
-  }
-  MakeButton(e, "MissionBoardTab", board, hud::kBoardTab, "Targets",
-             [g = s.gameplay, board](GameObject*) { g->Mission_btn(board); });
-  s.gameplay->MissionBoardInPlayArea = board;
+// The stick's area is where its base picture lies, from the stick's own place.
+Rect StickArea(const Image& base) {
+  const Vector3 at = base.transform().localPosition;
+  return {at.x - base.size.x / 2, at.y - base.size.y / 2, base.size.x, base.size.y};
 }
 
-void BuildControls(LevelScene& s) {
-  Engine& e = s.engine;
-  // The stick's place is the layout's: the dinosaur controller moves it on waking.
-  GameObject* stick = Node(e, "Joystick", s.hud);
-  auto* joystick = stick->AddComponent<OnScreenJoystick>();
-  joystick->area = hud::kStickArea;
-  const Vector2 stickSize{hud::kStickArea.width, hud::kStickArea.height};
-  AddImage(Node(e, "JoystickBase", stick, stickSize / 2.0f), stickSize, "joystick_base")->raycastTarget = false;
-  GameObject* knob = Node(e, "JoystickKnob", stick, stickSize / 2.0f);
-  AddImage(knob, hud::kStickKnob, "joystick_knob")->raycastTarget = false;
-  joystick->handle = knob;
-
-  GameObject* jump = Node(e, "JumpBtn", s.hud, hud::kJump.at);
-  AddImage(jump, hud::kJump.size, "button_jump");
-  jump->AddComponent<JumpButton>()->_dino = s.dino;
-}
-
-void BuildHud(LevelScene& s) {
-  Engine& e = s.engine;
-  s.hud = MakeCanvas(e, "InGameCanvas", 0);
-  MakeButton(e, "PauseBtn", s.hud, hud::kPause, "II", s.levelButtons);
-  MakeButton(e, "miniMap_btn", s.hud, hud::kMap, "Map", s.levelButtons);
-  MakeButton(e, "cameraBtn", s.hud, hud::kCamera, "Cam", s.levelButtons);
-  s.timer->TimerTxt = Label(e, "TimerTxt", s.hud, hud::kClock, "", kTitleFont);
-  s.playArea->Text_TargetCount = Label(e, "TargetCountTxt", s.hud, hud::kTargetCounter, "");
-  s.scorer->Text_ScoreInGame = Label(e, "DamageTxt", s.hud, hud::kDamage, "Damage   0");
-  Text* fps = Label(e, "FPSText", s.hud, hud::kFps, "", kSmallFont);
+void BuildHud(LevelScene& s, const PageFile& file) {
+  const Page hud = file.Build(s.engine);
+  s.timer->TimerTxt = hud.Get<Text>("TimerTxt");
+  s.playArea->Text_TargetCount = hud.Get<Text>("TargetCountTxt");
+  s.scorer->Text_ScoreInGame = hud.Get<Text>("DamageTxt");
+  Text* fps = hud.Get<Text>("FPSText");
   fps->gameObject()->AddComponent<FPSDisplay>()->Fpstxtt = fps;
-  s.dino->MyHelpText = Label(e, "DinoHelpText", s.hud, hud::kDinoReadout, "", kSmallFont);
+  s.dino->MyHelpText = hud.Get<Text>("DinoHelpText");
 
-  GameObject* tip = Node(e, "TipBox", s.hud, hud::kTipBox.at);
-  AddImage(tip, hud::kTipBox.size, "tip_box");
-  Label(e, "TipTxt", tip, hud::kTipText, "Knock the city down to meet the targets", kSmallFont);
-  MakeButton(e, "closeBtn", tip, hud::kTipClose, "X", s.levelButtons);
+  for (int i = 1; i <= kBoardRows; ++i) s.gameplay->MissionsObj_ui.push_back(hud.Get<Image>(Numbered("BoardRow", i)));
+  s.gameplay->MissionBoardInPlayArea = hud.Get("MissionBoard");
 
-  BuildMissionBoard(s);
-  BuildControls(s);
+  // The stick's place is the layout's: the dinosaur controller moves it on waking.
+  auto* joystick = hud.Get("Joystick")->AddComponent<OnScreenJoystick>();
+  joystick->area = StickArea(*hud.Get<Image>("JoystickBase"));
+  joystick->handle = hud.Get("JoystickKnob");
+  hud.Get("JumpBtn")->AddComponent<JumpButton>()->_dino = s.dino;
 
   // The floating "+N" of every scoring hit: copies of a hidden template that fly to the score.
-  GameObject* spawner = Node(e, "ScoreTexts", s.hud);
-  auto* textUp = spawner->AddComponent<Text_Up>();
-  GameObject* floating = Hidden(Node(e, "MainText2", spawner));
-  AddLabel(floating, hud::kFloatingText, "", kBodyFont);
+  auto* textUp = hud.Get("ScoreTexts")->AddComponent<Text_Up>();
+  GameObject* floating = hud.Get("MainText2");
   floating->AddComponent<TextUPtween>()->Is_Pos1 = true;
   textUp->MainText2 = floating;
 }
 
 // --- pages -----------------------------------------------------------------------------------------
 
-void SetPreviewIcons(LevelMissionpage& p) {
-  p.Hydrant_image = "icon_hydrant";
-  p.ElectrcBox_image = "icon_electric_box";
-  p.Tree_image = "icon_tree";
-  p.Boat_image = "icon_boat";
-  p.HouseTrailer_image = "icon_house_trailer";
-  p.StreetLight_image = "icon_street_light";
-  p.People_image = "icon_people";
-  p.Dumpster_image = "icon_dumpster";
-  p.Electricpole_image = "icon_electric_pole";
-  p.vehicle_image = "icon_vehicle";
-  p.oilTank_image = "icon_oil_tanker";
-  p.fan_image = "icon_fan";
-  p.busstation_image = "icon_bus_station";
-  p.school_image = "icon_school";
-  p.Stag_image = "icon_stag";
-  p.Zebra_image = "icon_zebra";
-  p.sheep_image = "icon_sheep";
-  p.cow_image = "icon_cow";
-  p.bear_image = "icon_bear";
-  p.dino_image = "icon_dino";
-}
-
-GameObject* BuildMissionPreview(LevelScene& s) {
-  Engine& e = s.engine;
-  GameObject* page = Hidden(Page(e, "MissionPreview", s.pages, "panel_mission"));
-  auto* preview = page->AddComponent<LevelMissionpage>();
+GameObject* BuildMissionPreview(LevelScene& s, const PageFile& file) {
+  const Page page = file.Build(s.engine, s.pages);
+  auto* preview = page.root()->AddComponent<LevelMissionpage>();
   SetPreviewIcons(*preview);
-  Text* title = Label(e, "MissionTitle", page, preview_page::kTitle, "Missions", kTitleFont);
-  preview->MissionTime_txt = Label(e, "MissionTimeTxt", page, preview_page::kTime, "");
-  for (std::size_t i = 0; i < preview_page::kRowY.size(); ++i) {
-    const std::string n = std::to_string(i + 1);
-    GameObject* row = Node(e, "MissionRow" + n, page, {preview_page::kRowIconX, preview_page::kRowY[i]});
-    AddImage(row, preview_page::kRowIcon, "");
-    Label(e, "MissionRowTxt" + n, row, preview_page::kRowText, "");
-    preview->MissionsObj_ui.push_back(row);
-    preview->fromLeft_obj.push_back(row);
-  }
-  const Handler previewButtons = [preview](GameObject* pressed) { preview->ButtonClicks(pressed); };
-  Button* play = MakeButton(e, "MissionContinue", page, preview_page::kPlay, "Play", previewButtons);
-  Button* back = MakeButton(e, "Closemission", page, preview_page::kBack, "Back", previewButtons);
-
-  GameObject* help = Node(e, "MissionHelpBox", page, preview_page::kHelpBox.at);
-  AddImage(help, preview_page::kHelpBox.size, "help_box");
-  Label(e, "MissionHelpTxt", help, preview_page::kHelpText, "Meet every target before the time runs out", kSmallFont);
-  MakeButton(e, "closehelp", help, preview_page::kHelpClose, "X", previewButtons);
-
-  preview->movefrom_obj = {title->gameObject()};
-  preview->fromDown_obj = {play->gameObject(), back->gameObject()};
-  preview->fromRight_obj = {preview->MissionTime_txt->gameObject()};
-  s.gameplay->NewPrelevelTask = page;
-  return page;
+  preview->MissionTime_txt = page.Get<Text>("MissionTimeTxt");
+  for (int i = 1; i <= kPreviewRows; ++i) preview->MissionsObj_ui.push_back(page.Get(Numbered("MissionRow", i)));
+  WireEntry(*preview, page);
+  s.gameplay->NewPrelevelTask = page.root();
+  return page.root();
 }
 
 // Level 1 shows it instead of the mission preview, once per run; its button brings the preview.
-void BuildHelpPanel(LevelScene& s, GameObject* preview) {
-  Engine& e = s.engine;
-  GameObject* panel = Hidden(Page(e, "HelpPanel", s.pages, "panel_help"));
-  Label(e, "HelpTitle", panel, help_page::kTitle, "How to play", kTitleFont);
-  Label(e, "HelpTxt", panel, help_page::kText,
-        "Steer with the stick, jump with the button, and trample everything the targets ask for.");
-  MakeButton(e, "HelpcloseBtn", panel, help_page::kClose, "Got it", s.levelButtons);
-  auto* help = e.CreateObject("HelpPopUp")->AddComponent<HelpPopUp>();
-  help->MyHelpUi = panel;
+void BuildHelpPanel(LevelScene& s, const PageFile& file, GameObject* preview) {
+  const Page panel = file.Build(s.engine, s.pages);
+  auto* help = s.engine.CreateObject("HelpPopUp")->AddComponent<HelpPopUp>();
+  help->MyHelpUi = panel.root();
   help->MissionUi = preview;
 }
 
-void BuildControlPanel(LevelScene& s) {
-  Engine& e = s.engine;
-  GameObject* panel = Hidden(Page(e, "ChangeControlsPanel", s.pages, "panel_controls"));
-  auto* controls = panel->AddComponent<ChangeControls>();
-  Label(e, "ControlsTitle", panel, controls_page::kTitle, "Choose your controls", kTitleFont);
-  auto changed = [controls](bool) { controls->ToggleChanged(); };
-  // A fresh game plays left-handed, so that is what the panel offers first.
-  controls->leftHandToggle =
-      MakeToggle(e, "leftHandToggle", panel, controls_page::kLeftHand, "Left hand", true, changed);
-  controls->rightHandToggle =
-      MakeToggle(e, "rightHandToggle", panel, controls_page::kRightHand, "Right hand", false, changed);
-  MakeButton(e, "ControlsContinue", panel, controls_page::kContinue, "Continue",
-             [controls](GameObject*) { controls->ContinueBtnclicked(); });
-  s.playArea->ChangeControlsPanel = panel;
+void BuildControlPanel(LevelScene& s, const PageFile& file) {
+  const Page panel = file.Build(s.engine, s.pages);
+  auto* controls = panel.root()->AddComponent<ChangeControls>();
+  controls->leftHandToggle = panel.Get<Toggle>("leftHandToggle");
+  controls->rightHandToggle = panel.Get<Toggle>("rightHandToggle");
+  s.playArea->ChangeControlsPanel = panel.root();
 }
 
-void BuildPausePage(LevelScene& s) {
-  Engine& e = s.engine;
-  GameObject* page = Hidden(Page(e, "PausePage", s.pages, "panel_pause"));
-  PlayArea* area = s.playArea;
-  Label(e, "PauseTitle", page, pause_page::kTitle, "Paused", kTitleFont);
-  MakeButton(e, "ResumeBtn", page, pause_page::kResume, "Resume", [area](GameObject*) { area->PauseOut(); });
-  MakeButton(e, "RetryBtn", page, pause_page::kRetry, "Retry", [area](GameObject*) { area->RetryLevel(); });
-  MakeButton(e, "Home_btn", page, pause_page::kHome, "Home", s.levelButtons);
-
-  Button* soundButton = MakeButton(e, "SoundBtn", page, pause_page::kSound, "", [](GameObject* pressed) {
-    if (auto* sound = pressed->GetComponent<Sound_RS>()) sound->BtnClick();
-  });
-  auto* sound = soundButton->gameObject()->AddComponent<Sound_RS>();
-  sound->mytxt = soundButton->gameObject()->GetChild(0)->GetComponent<Text>();
-
+void BuildPausePage(LevelScene& s, const PageFile& file) {
+  const Page page = file.Build(s.engine, s.pages);
+  auto* sound = page.Get("SoundBtn")->AddComponent<Sound_RS>();
+  sound->mytxt = page.Get<Text>("SoundBtnCaption");
   // The saved layout shows as the page opens; a fresh game's is the left hand.
-  auto* layout = page->AddComponent<PauseScript>();
-  auto changed = [layout](bool on) { layout->ToggleChanged(on ? 1 : 0); };
-  layout->LeftHandToggle = MakeToggle(e, "PauseLeftToggle", page, pause_page::kLeftHand, "Left hand", true, changed);
-  layout->rightHandToggle =
-      MakeToggle(e, "PauseRightToggle", page, pause_page::kRightHand, "Right hand", false, changed);
-  s.playArea->PausePage = page;
+  auto* layout = page.root()->AddComponent<PauseScript>();
+  layout->LeftHandToggle = page.Get<Toggle>("PauseLeftToggle");
+  layout->rightHandToggle = page.Get<Toggle>("PauseRightToggle");
+  s.playArea->PausePage = page.root();
 }
 
-void BuildMapOverlay(LevelScene& s) {
-  Engine& e = s.engine;
-  GameObject* map = Hidden(Node(e, "LegendMap", s.pages, kPageCentre));
-  // The whole page is the map's drag area; the buttons lie over it.
-  GameObject* dragArea = Node(e, "legendMap_btn", map);
-  AddImage(dragArea, kFullPage, "map_frame");
-  auto* drag = dragArea->AddComponent<PointerRelay>();
-  drag->onDown = [buttons = s.levelButtons, dragArea] { buttons(dragArea); };
-  drag->onUp = [g = s.gameplay] { g->StopDrag(); };
-  Label(e, "MapTitle", map, map_page::kTitle, "City map", kTitleFont);
-
-  auto* swipe = map->AddComponent<SwipeHandler>();
+void BuildMapOverlay(LevelScene& s, const PageFile& file) {
+  const Page page = file.Build(s.engine, s.pages);
+  auto* swipe = page.root()->AddComponent<SwipeHandler>();
   GameObject* mapCam = s.gameplay->MinmapCam.get();
   swipe->bigMapView = mapCam->GetComponent<Camera>();
   swipe->bigMap2View = mapCam->GetChild(0)->GetComponent<Camera>();
-  const Handler zoom = [swipe](GameObject* pressed) { swipe->ButtonClick(pressed); };
-  MakeButton(e, "closeBtnPause", map, map_page::kClose, "X", s.levelButtons);
-  MakeButton(e, "ZoomIn", map, map_page::kZoomIn, "+", zoom);
-  MakeButton(e, "ZoomOut", map, map_page::kZoomOut, "-", zoom);
-  s.gameplay->LegendMapObj = map;
+  s.gameplay->LegendMapObj = page.root();
   // Both map cameras fill the screen while this page is up.
   for (GameObject* cam : {mapCam, mapCam->GetChild(0)})
-    if (auto* view = cam->GetComponent<MapView>()) view->fullMap = map;
+    if (auto* view = cam->GetComponent<MapView>()) view->fullMap = page.root();
 }
 
-void BuildTimeUpPopUp(LevelScene& s) {
-  Engine& e = s.engine;
-  GameObject* popUp = Hidden(Page(e, "TimeUpPopUp", s.pages, "shade"));
-  GameObject* box = Node(e, "TimeUpBox", popUp);
-  AddImage(box, time_up_page::kBoxSize, "panel_time_up");
-  auto* video = box->AddComponent<InfoBoxFail>();
-  Label(e, "TimeUpTxt", popUp, time_up_page::kText, "Time's up!", kTitleFont);
-  MakeButton(e, "TimeUpVideoBtn", popUp, time_up_page::kVideo, "+60 s: watch a video",
-             [video](GameObject*) { video->WatchVideoClicked(); });
-  // The give-up and close buttons sit on the pop-up itself: giving up hides the pressed
-  // button's parent.
-  MakeButton(e, "retryLevel", popUp, time_up_page::kGiveUp, "Give up", s.levelButtons);
-  MakeButton(e, "TimeUpCloseBtn", popUp, time_up_page::kClose, "Close",
-             [area = s.playArea](GameObject*) { area->CloseTimePop(); });
+void BuildTimeUpPopUp(LevelScene& s, const PageFile& file) {
+  const Page page = file.Build(s.engine, s.pages);
+  GameObject* box = page.Get("TimeUpBox");
+  box->AddComponent<InfoBoxFail>();
   s.playArea->PopUpLevelFail = box;
 }
 
-void BuildCompletePage(LevelScene& s) {
-  Engine& e = s.engine;
-  GameObject* page = Hidden(Page(e, "LevelCompletePage", s.pages, "panel_complete"));
-  auto* complete = page->AddComponent<Levelcompletepage>();
-  Text* title = Label(e, "CompleteTitle", page, complete_page::kTitle, "Level complete!", kTitleFont);
-  complete->LevelScore = Label(e, "DamageRewardTxt", page, complete_page::kDamageReward, "");
-  complete->RewardCoins = Label(e, "LevelRewardTxt", page, complete_page::kLevelReward, "");
-  complete->Coinsearned = Label(e, "CoinsEarnedTxt", page, complete_page::kCoinsEarned, "");
-  complete->CoinsTxt = Label(e, "CompleteCoinsTxt", page, complete_page::kBalance, "");
-  const Handler buttons = [complete](GameObject* pressed) { complete->ButtonClicks(pressed); };
-  Button* share = MakeButton(e, "FBShareBtn", page, complete_page::kShare, "Share", buttons);
-  Button* home = MakeButton(e, "Home", page, complete_page::kHome, "Home", buttons);
-  Button* dinos = MakeButton(e, "charaselect", page, complete_page::kDinosaurs, "Dinosaurs", buttons);
-  Button* next = MakeButton(e, "Nextlevel", page, complete_page::kNext, "Next", buttons);
-  Button* video = MakeButton(e, "WatchVideo", page, complete_page::kVideo, "+500 coins", buttons);
-  complete->movefrom_obj = {title->gameObject()};
-  complete->fromLeft_obj = {complete->LevelScore->gameObject(), complete->RewardCoins->gameObject(),
-                            complete->Coinsearned->gameObject()};
-  complete->fromDown_obj = {home->gameObject(), dinos->gameObject(), next->gameObject(), video->gameObject()};
-  complete->fromRight_obj = {share->gameObject()};
-  s.playArea->LevelCompletePage = page;
+void BuildCompletePage(LevelScene& s, const PageFile& file) {
+  const Page page = file.Build(s.engine, s.pages);
+  auto* complete = page.root()->AddComponent<Levelcompletepage>();
+  complete->LevelScore = page.Get<Text>("DamageRewardTxt");
+  complete->RewardCoins = page.Get<Text>("LevelRewardTxt");
+  complete->Coinsearned = page.Get<Text>("CoinsEarnedTxt");
+  complete->CoinsTxt = page.Get<Text>("CompleteCoinsTxt");
+  WireEntry(*complete, page);
+  s.playArea->LevelCompletePage = page.root();
 }
 
-void BuildFailPage(LevelScene& s) {
-  Engine& e = s.engine;
-  GameObject* page = Hidden(Page(e, "LevelFailPage", s.pages, "panel_fail"));
-  auto* fail = page->AddComponent<LevelFailPage>();
-  Text* title = Label(e, "FailTitle", page, fail_page::kTitle, "Level failed", kTitleFont);
-  Label(e, "FailTxt", page, fail_page::kText, "The time ran out before the targets were met");
-  const Handler buttons = [fail](GameObject* pressed) { fail->ButtonClicks(pressed); };
-  Button* retry = MakeButton(e, "Retrylevel", page, fail_page::kRetry, "Retry", buttons);
-  Button* home = MakeButton(e, "Home", page, fail_page::kHome, "Home", buttons);
-  Button* video = MakeButton(e, "WatchVideo", page, fail_page::kVideo, "+500 coins", buttons);
-  fail->movefrom_obj = {title->gameObject()};
-  fail->fromDown_obj = {retry->gameObject(), home->gameObject(), video->gameObject()};
-  s.playArea->LevelFailPage = page;
+void BuildFailPage(LevelScene& s, const PageFile& file) {
+  const Page page = file.Build(s.engine, s.pages);
+  WireEntry(*page.root()->AddComponent<LevelFailPage>(), page);
+  s.playArea->LevelFailPage = page.root();
 }
 
 // Later pages draw over earlier ones: the pop-up and the result pages come last.
-void BuildPages(LevelScene& s) {
-  s.pages = MakeCanvas(s.engine, "PagesCanvas", 10);
-  GameObject* preview = BuildMissionPreview(s);
-  BuildControlPanel(s);
-  BuildPausePage(s);
-  BuildMapOverlay(s);
-  BuildTimeUpPopUp(s);
-  BuildCompletePage(s);
-  BuildFailPage(s);
+void BuildPages(LevelScene& s, const LevelPages& files) {
+  s.pages = files.canvas.Build(s.engine).root();
+  GameObject* preview = BuildMissionPreview(s, files.preview);
+  BuildControlPanel(s, files.controls);
+  BuildPausePage(s, files.pause);
+  BuildMapOverlay(s, files.map);
+  BuildTimeUpPopUp(s, files.timeUp);
+  BuildCompletePage(s, files.complete);
+  BuildFailPage(s, files.fail);
   // Last, so it starts after the interface controller has opened the preview it replaces.
-  BuildHelpPanel(s, preview);
+  BuildHelpPanel(s, files.help, preview);
 }
 
 // A level loaded without the menu (a retry, a script, the play command) still shows its target
@@ -860,6 +579,14 @@ void FillMissionTextsFromTable() {
 }  // namespace
 
 void BuildGamePlayScene(Engine& engine) {
+  // Every page file is checked before anything of the level exists: a broken one leaves the scene
+  // empty with one error line, not half built.
+  std::string error;
+  const std::optional<LevelPages> pages = ReadLevelPages(error);
+  if (!pages) {
+    Debug::LogError(error + "; the scene \"GamePlay\" is not built");
+    return;
+  }
   FillMissionTextsFromTable();
   const CityLayout& city = GameCityLayout();
   LevelScene s{engine};
@@ -869,16 +596,20 @@ void BuildGamePlayScene(Engine& engine) {
   GameObject* startPoints = BuildStartPoints(engine, city);
   BuildPlayer(s, GameDinosaurModels(), startPoints);
   BuildCameras(s);
-  BuildSounds(s);
-  BuildHud(s);
-  BuildPages(s);
+  BuildSounds(s, pages->sounds);
+  BuildHud(s, pages->hud);
+  BuildPages(s, *pages);
   engine.CreateObject("FocusPause")->AddComponent<PauseOnFocusLoss>();
 }
 
 void BuildLoadingScene(Engine& engine) {
-  GameObject* canvas = MakeCanvas(engine, "LoadingCanvas", 0);
-  GameObject* page = Page(engine, "LoadingPage", canvas, "loading_background");
-  Label(engine, "LoadingTxt", page, kLoadingText, "Loading...", kTitleFont);
+  std::string error;
+  const std::optional<PageFile> page = PageFile::Read("pages/loading.json", {}, error);
+  if (!page) {
+    Debug::LogError(error + "; the scene \"Loading\" is not built");
+    return;
+  }
+  page->Build(engine);
   engine.CreateObject("Loading")->AddComponent<Loading_RS>();
 }
 

@@ -30,6 +30,8 @@ std::optional<ModelChoice> ParseModelChoice(const std::string& file, const std::
     choice.ground = name("ground");
     choice.marker = name("marker");
     choice.arrow = name("arrow");
+    choice.pedestal = name("pedestal");
+    choice.backdrop = name("backdrop");
     for (auto it = doc["kinds"].begin(); it != doc["kinds"].end(); ++it) {
       std::vector<std::string>& list = choice.kinds[it.key()];
       const auto& v = *it;

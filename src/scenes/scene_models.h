@@ -13,6 +13,8 @@ namespace ds {
 struct ModelChoice {
   std::map<std::string, std::vector<std::string>> kinds;
   std::string ground, marker, arrow;
+  /// The menu's stages: the dinosaur page's pedestal and the menu's backdrop.
+  std::string pedestal, backdrop;
   /// The model an object of `kind` named `name` is drawn with; empty when the kind has none.
   std::string For(const std::string& kind, const std::string& name) const;
 };

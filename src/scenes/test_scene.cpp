@@ -2,7 +2,6 @@
 
 #include "platform/log.h"
 #include "platform/physics.h"
-#include "platform/time.h"
 
 namespace ds {
 
@@ -15,7 +14,14 @@ void ScriptProbe::Awake() {
 
 void ScriptProbe::Start() { InvokeRepeating("Tick", 1.0f, 1.0f); }
 
-void ScriptProbe::Update() { transform().Translate(velocity * Time::deltaTime(), Space::World); }
+void ScriptProbe::Update() {
+  if (velocity == Vector3{0, 0, 0}) return;
+  const Vector3 now = transform().position();
+  if (now != written_) exact_ = glm::dvec3(now);  // placed or moved by something else since
+  exact_ += glm::dvec3(velocity) * engine().deltaTime();
+  written_ = Vector3(exact_);
+  transform().SetPosition(written_);
+}
 
 void ScriptProbe::Add(int amount) {
   count += amount;
@@ -37,7 +43,7 @@ void ScriptProbe::Tick() {
 }
 
 void ScriptProbe::Reflect(TypeBuilder<ScriptProbe>& t) {
-  t.Instance(&current);
+  t.Instance("current", &current);
   t.Field("count", &ScriptProbe::count);
   t.Field("speed", &ScriptProbe::speed);
   t.Field("armed", &ScriptProbe::armed);

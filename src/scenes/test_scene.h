@@ -45,6 +45,12 @@ class ScriptProbe final : public Component {
   void Tick();
 
   static void Reflect(TypeBuilder<ScriptProbe>& t);
+
+ private:
+  // The way travelled, summed in double: a second of motion lands on the very point the velocity
+  // names, so the runner's tests see exact distances rather than a float sum's drift.
+  glm::dvec3 exact_{0, 0, 0};
+  Vector3 written_{0, 0, 0};
 };
 
 /// Two of these live in the scene, so naming the type alone is ambiguous.

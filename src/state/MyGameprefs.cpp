@@ -1,6 +1,7 @@
 #include "state/MyGameprefs.h"
 
 #include "platform/player_prefs.h"
+#include "state/Saturating.h"
 
 namespace ds {
 namespace {
@@ -50,12 +51,18 @@ int LevelCompletionReward(int level, int damageScore) {
   // exactly on a half, which goes up only when the floor is odd.
   int half = damageScore >> 1;
   if ((damageScore & 1) != 0 && (half & 1) != 0) ++half;
-  return level * 300 + half;
+  return SaturatingAdd(SaturatingMultiply(level, 300), half);
 }
 
 void UnlockAfterCompletion(int completedLevel) {
   if (completedLevel == PlayerPrefs::GetInt(MyGameprefs::UnLckLevels1))
-    PlayerPrefs::SetInt(MyGameprefs::UnLckLevels1, PlayerPrefs::GetInt(MyGameprefs::Current1Level) + 1);
+    PlayerPrefs::SetInt(MyGameprefs::UnLckLevels1, SaturatingAdd(PlayerPrefs::GetInt(MyGameprefs::Current1Level), 1));
+}
+
+int AddToSavedCoins(int coins) {
+  const int total = SaturatingAdd(PlayerPrefs::GetInt(MyGameprefs::Coinns), coins);
+  PlayerPrefs::SetInt(MyGameprefs::Coinns, total);
+  return total;
 }
 
 }  // namespace ds

@@ -58,11 +58,14 @@ std::string DinoKey(int index);
 bool IsDinoOwned(int index);
 
 /// Coins for completing `level` with `damageScore`: level × 300 plus half the damage, rounded
-/// to the nearest integer with halves going to the even neighbour.
+/// to the nearest integer with halves going to the even neighbour (held to the int range).
 int LevelCompletionReward(int level, int damageScore);
 
 /// After a city level is completed: when it was the highest unlocked one, the next is unlocked
-/// (current level + 1, with no upper bound).
+/// (current level + 1, with no upper bound but the int range's).
 void UnlockAfterCompletion(int completedLevel);
+
+/// Adds `coins` to the saved balance, held to the int range, saves it and returns the new total.
+int AddToSavedCoins(int coins);
 
 }  // namespace ds

@@ -310,5 +310,23 @@ TEST(DinoRunUpgrade, AnimatesForAMomentEachTimeItIsShown) {
   }
 }
 
+// This game's dinosaur models carry their animator on the rig below the model's root (the level
+// builds them so, and Dino_Obj looks there), so that is the animator to stop.
+TEST(DinoRunUpgrade, StopsTheAnimatorOnTheModelsRig) {
+  Engine engine;
+  GameObject* model = engine.CreateObject("Dino");
+  model->SetActive(false);
+  auto* animator = engine.CreateObject("DinoRig", model)->AddComponent<Animator>();
+  model->AddComponent<DinoRunUpgrade>()->stopAnimIn = 0.5f;
+  for (int show = 0; show < 2; ++show) {
+    SCOPED_TRACE("showing " + std::to_string(show + 1));
+    model->SetActive(true);
+    EXPECT_TRUE(animator->enabled());
+    engine.RunFrames(32, kFrame);
+    EXPECT_FALSE(animator->enabled()) << "the model's animator still plays after stopAnimIn";
+    model->SetActive(false);
+  }
+}
+
 }  // namespace
 }  // namespace ds

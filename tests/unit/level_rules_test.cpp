@@ -694,7 +694,7 @@ TEST_F(LevelRules, TemporaryBodyTimerOutlivesAnObjectDestroyedMeanwhile) {
 TEST_F(LevelRules, MailboxAdvancesTheBoatRow) {
   StartLevel(5);  // trees 3, boats 2, damage 300
   Hit(Tagged("MailBox"));
-  EXPECT_EQ(scorer->Count_Boats, 1);
+  EXPECT_EQ(scorer->Counter(TargetKind::Boats), 1);
   EXPECT_EQ(table->TargetCountDone, 1);
   EXPECT_EQ(RowText(1)->text, "Sink 2 boats: 1/2");
   Hit(Tagged("boat"));

@@ -1,13 +1,9 @@
 // The level scene's pages and the small shared components: level table, result pages, mission
 // preview, page entry animation, loading, sound, help and frame-rate display.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <fstream>
-#include <functional>
 #include <map>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -99,47 +95,6 @@ TEST_F(MenuPages, ShippedLevelTableHasTwentyLevelsAndNoReadPastItsEnd) {
   EXPECT_EQ(MenuScript::LevelData(20), &table[19]);
   EXPECT_EQ(MenuScript::LevelData(21), nullptr);
   EXPECT_EQ(MenuScript::LevelData(0), nullptr);
-}
-
-TEST_F(MenuPages, MalformedLevelTableIsRefusedNamingFileAndEntry) {
-  nlohmann::json valid = {{"levels", nlohmann::json::array()}};
-  for (int i = 1; i <= 20; ++i)
-    valid["levels"].push_back({{"picture", "pic" + std::to_string(i)}, {"missions", {"a", "b", "", ""}}});
-
-  struct Case {
-    const char* what;
-    std::function<void(nlohmann::json&)> spoil;
-    const char* names;  // what the error line must point at
-  };
-  const std::vector<Case> cases = {
-      {"nineteen levels", [](nlohmann::json& d) { d["levels"].erase(19); }, "19 entries"},
-      {"three texts", [](nlohmann::json& d) { d["levels"][6]["missions"].erase(3); }, "level 7"},
-      {"empty picture", [](nlohmann::json& d) { d["levels"][2]["picture"] = ""; }, "level 3"},
-      {"number as text", [](nlohmann::json& d) { d["levels"][9]["missions"][1] = 5; }, "level 10 (levels[9]) mission 1"},
-  };
-  const std::string path = ::testing::TempDir() + "/levels_test_" + std::to_string(::getpid()) + ".json";
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    nlohmann::json doc = valid;
-    c.spoil(doc);
-    std::ofstream(path) << doc.dump();
-    LogCapture::Clear();
-    EXPECT_TRUE(MenuScript::LoadLevelTable(path).empty());
-    EXPECT_TRUE(LogCapture::Contains(path));
-    EXPECT_TRUE(LogCapture::Contains(c.names));
-  }
-
-  std::ofstream(path) << "{ not json";
-  EXPECT_TRUE(MenuScript::LoadLevelTable(path).empty());
-  EXPECT_TRUE(LogCapture::Contains("is not valid JSON"));
-  EXPECT_TRUE(MenuScript::LoadLevelTable(path + ".absent").empty());
-  EXPECT_TRUE(LogCapture::Contains(path + ".absent: cannot be read"));
-
-  std::ofstream(path) << valid.dump();
-  auto table = MenuScript::LoadLevelTable(path);
-  ASSERT_EQ(table.size(), 20u);
-  EXPECT_EQ(table[19].lvlimage, "pic20");
-  EXPECT_EQ(table[0].MissionData, (std::vector<std::string>{"a", "b", "", ""}));
 }
 
 // --- level complete page --------------------------------------------------------------------

@@ -164,7 +164,8 @@ TEST_F(GameModels, EveryCityKindAndDinosaurHasAModelOfItsSize) {
       ExpectFits(*m, def.size, 0.45f, 3.5f);
     }
   }
-  for (const char* name : {choice.ground.c_str(), choice.marker.c_str(), choice.arrow.c_str()})
+  for (const char* name : {choice.ground.c_str(), choice.marker.c_str(), choice.arrow.c_str(), choice.pedestal.c_str(),
+                           choice.backdrop.c_str()})
     EXPECT_NE(lib_.Find(name), nullptr) << name;
   const auto& dinos = GameDinosaurModels();
   ASSERT_EQ(dinos.size(), kDinosaurCount);
@@ -215,11 +216,11 @@ TEST_F(GameModels, EveryPictureTheLevelShowsIsInTheSpriteFile) {
 
 TEST(ModelChoiceFile, AFaultIsRefusedNamingTheEntry) {
   std::string error;
-  EXPECT_FALSE(ParseModelChoice("c.json", R"({"ground": "g", "marker": "m", "arrow": "a", "kinds": {"House": 3}})", error));
+  EXPECT_FALSE(ParseModelChoice("c.json", R"({"ground": "g", "marker": "m", "arrow": "a", "pedestal": "p", "backdrop": "b", "kinds": {"House": 3}})", error));
   EXPECT_NE(error.find("c.json: kinds: House: is neither a model name nor a list of them"), std::string::npos) << error;
   EXPECT_FALSE(ParseModelChoice("c.json", R"({"marker": "m", "arrow": "a", "kinds": {}})", error));
   EXPECT_NE(error.find("c.json: \"ground\" does not name a model"), std::string::npos) << error;
-  auto ok = ParseModelChoice("c.json", R"({"ground": "g", "marker": "m", "arrow": "a", "kinds": {"House": ["a", "b"]}})", error);
+  auto ok = ParseModelChoice("c.json", R"({"ground": "g", "marker": "m", "arrow": "a", "pedestal": "p", "backdrop": "b", "kinds": {"House": ["a", "b"]}})", error);
   ASSERT_TRUE(ok);
   // Variants by name: the same name always picks the same one, and both are used.
   std::set<std::string> picked;

@@ -80,5 +80,33 @@ TEST(PlayCommand, PlaysOnSavedProgressAndKeepsWhatItPaid) {
   fs::remove(file.string() + "-shm");
 }
 
+TEST(PlayCommand, FromTheMenuAsAPlayerWouldThroughTheGiftAndThePages) {
+  const fs::path file =
+      fs::temp_directory_path() / std::string("ds_menu_play_").append(std::to_string(::getpid())).append(".sqlite");
+  fs::remove(file);
+  const Played p = Play("--prefs '" + file.string() + "' --from-menu --level 3");
+  ASSERT_EQ(p.status, 0) << p.output;
+  for (const char* line : {"first launch: the welcome gift claimed, 2500 coins", "the menu opens after 8.0 s",
+                           "dinosaur page: Rex selected", "level 3 is still locked; playing level 1",
+                           "level selection: level 1", "Level 1: 120 s", "level complete"})
+    EXPECT_NE(p.output.find(line), std::string::npos) << line << "\n" << p.output;
+  const int paid = CoinsPaid(p.output);
+  {
+    auto saved = PrefsStore::Open(file.string());
+    EXPECT_EQ(saved->GetInt(MyGameprefs::Coinns), 2500 + paid);
+    EXPECT_EQ(saved->GetInt(MyGameprefs::UnLckLevels1), 2);
+    EXPECT_EQ(saved->GetInt(MyGameprefs::SelectedDino), 0);
+    EXPECT_EQ(saved->GetInt("SessionCount"), 1);
+  }
+  // A later launch: no gift, and level 2 is open now.
+  const Played again = Play("--prefs '" + file.string() + "' --from-menu --level 2");
+  ASSERT_EQ(again.status, 0) << again.output;
+  EXPECT_EQ(again.output.find("welcome gift"), std::string::npos) << again.output;
+  EXPECT_NE(again.output.find("level selection: level 2"), std::string::npos) << again.output;
+  fs::remove(file);
+  fs::remove(file.string() + "-wal");
+  fs::remove(file.string() + "-shm");
+}
+
 }  // namespace
 }  // namespace ds

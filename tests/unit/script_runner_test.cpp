@@ -17,6 +17,7 @@
 #include "app/script_hooks.h"
 #include "app/script_parser.h"
 #include "app/script_runner.h"
+#include "app/script_values.h"
 #include "platform/engine.h"
 #include "platform/input.h"
 #include "platform/player_prefs.h"
@@ -167,6 +168,43 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptCase{"UnterminatedQuote", "load ScriptTest\nexpect text Status \"Ready\n", 2,
                    "t.ds:2: unterminated quote"},
         ScriptCase{"UnknownEscape", "say \"a \\n b\"\n", 2, "t.ds:1: unknown escape \\n"},
+        // Numbers: equal within 1e-4; a float field reads the script's number as a float holds it.
+        ScriptCase{"IntFieldComparedToItsLastDigit",
+                   kLoad + "set ScriptProbe.count 16777216\nexpect value ScriptProbe.count 16777217\n", 1,
+                   "t.ds:3: expected value ScriptProbe.count 16777217, got 16777216"},
+        ScriptCase{"NumbersWithinATenThousandth",
+                   kLoad + "set ScriptProbe.speed 12345.678\nexpect value ScriptProbe.speed 12345.678\n"
+                           "set ScriptProbe.count 7\nexpect value ScriptProbe.count 7.00009\n"
+                           "expect value ScriptProbe.count 6.99991\nexpect value Crate.position \"3 5.00009 0\"\n",
+                   0, "PASS"},
+        // Failures and dumps print every digit that tells a number apart, and no more.
+        ScriptCase{"FailureShowsAFloatWithAllItsDigits",
+                   kLoad + "set ScriptProbe.speed 1.2345678\nexpect value ScriptProbe.speed 1.5\n", 1,
+                   "t.ds:3: expected value ScriptProbe.speed 1.5, got 1.2345678"},
+        ScriptCase{"FailureShowsAVectorWithAllItsDigits",
+                   kLoad + "set Crate.position \"3 5.0000005 -2147483520\"\nexpect value Crate.position \"3 5 0\"\n", 1,
+                   "t.ds:3: expected value Crate.position \"3 5 0\", got \"3 5.0000005 -2147483520\""},
+        ScriptCase{"NearFailureShowsAllTheDigits",
+                   kLoad + "set ScriptProbe.speed 1.2345678\nexpect near ScriptProbe.speed 2 0.1\n", 1,
+                   "t.ds:3: expected near ScriptProbe.speed 2 within 0.1, got 1.2345678"},
+        ScriptCase{"DumpShowsAFloatWithItsOwnDigits", kLoad + "set ScriptProbe.speed 0.1\ndump ScriptProbe.speed\n",
+                   0, "0.1\nPASS"},
+        // Axes: only the ones the input system holds.
+        ScriptCase{"AxisNameThatIsNoAxis", "axis Horizonal 1\n", 2,
+                   "t.ds:1: bad argument to axis: no axis is named Horizonal (the axes are Horizontal and Vertical)"},
+        ScriptCase{"AxisThatFollowsThePointer", "axis \"Mouse X\" 1\n", 2,
+                   "t.ds:1: bad argument to axis: \"Mouse X\" follows the pointer and cannot be held"},
+        // A current-instance field reads as a static of its type; empty, it is not showing.
+        ScriptCase{"CurrentInstanceReadsAsAField",
+                   kLoad + "expect value ScriptProbe.current Probe\nexpect value ScriptProbe.current.name Probe\n"
+                           "expect value ScriptProbe.current.active true\nexpect value ScriptProbe.current.count 0\n"
+                           "set Probe.active false\nexpect value ScriptProbe.current.active false\n",
+                   0, "PASS"},
+        ScriptCase{"EmptyCurrentInstanceIsNotShowing",
+                   "boot\nexpect value ScriptProbe.current null\nexpect value ScriptProbe.current.active false\n", 0,
+                   "PASS"},
+        ScriptCase{"EmptyCurrentInstanceHasNothingElse", "boot\nexpect value ScriptProbe.current.name Probe\n", 2,
+                   "t.ds:2: ScriptProbe.current.name: ScriptProbe.current is null, so it has no name"},
         // Quoted arguments keep blanks, \" and \\ exactly, both ways.
         ScriptCase{"QuotedArgumentsRoundTrip",
                    kLoad + "call ScriptProbe.Rename \"say \\\"hi\\\" \\\\ bye\"\n"
@@ -294,6 +332,62 @@ TEST(TokenizeLine, QuoteArgReadsBackUnchanged) {
     ASSERT_TRUE(TokenizeLine("say " + QuoteArg(arg), args, error)) << arg;
     ASSERT_EQ(args.size(), 2u) << arg;
     EXPECT_EQ(args[1], arg);
+  }
+}
+
+// --- values, in process ------------------------------------------------------------------------
+
+TEST(ScriptValues, NumbersAreEqualWithinATenThousandthAtTheFieldsPrecision) {
+  struct Case {
+    Value got;
+    const char* written;
+    bool equal;
+  };
+  const Case cases[] = {
+      {Value(16777216), "16777217", false},
+      {Value(16777216.0), "16777217", false},
+      {Value(0.1), "0.10011", false},
+      {Value(3), "3.00009", true},
+      {Value(3), "3.00011", false},
+      {Value(12345.678), "12345.678", true},
+      // A float field cannot hold the difference, so the written number is read as a float.
+      {Value(12345.678f), "12345.678", true},
+      {Value(16777216.0f), "16777217", true},
+      {Value(0.1f), "0.1002", false},
+      {Value(Vector3{1, 2, 3}), "1 2 3.00009", true},
+      {Value(Vector3{1, 2, 3}), "1 2 3.0002", false},
+  };
+  for (const Case& c : cases) {
+    std::string why;
+    const std::vector<std::string> written{c.written};
+    EXPECT_EQ(CompareValue(c.got, written, why), c.equal ? Match::Equal : Match::Different)
+        << Show(c.got) << " against " << c.written;
+  }
+}
+
+TEST(ScriptValues, NumbersShowEveryDigitThatTellsThemApart) {
+  struct Case {
+    Value value;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {Value(-2147483647), "-2147483647"},
+      {Value(-2147483520.0f), "-2147483520"},
+      {Value(120.0f), "120"},
+      {Value(0.1f), "0.1"},
+      {Value(1.2345678f), "1.2345678"},
+      {Value(1.0 / 3), "0.3333333333333333"},
+      {Value(Vector3{3, 5.0000005f, -0.25f}), "\"3 5.0000005 -0.25\""},
+      {Value(Value::List{Value(0.1f), Value(7), Value("x")}), "\"[0.1, 7, x]\""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Show(c.value), c.shown);
+    // What is shown reads back as the same number.
+    if (c.value.isNumber()) {
+      std::string why;
+      const std::vector<std::string> shown{Show(c.value)};
+      EXPECT_EQ(CompareValue(c.value, shown, why), Match::Equal) << c.shown;
+    }
   }
 }
 

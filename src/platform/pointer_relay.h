@@ -1,6 +1,7 @@
 #pragma once
-// Hands the press and the release on its object to functions the scene wires, for controls that
-// act on the press itself rather than on a tap (the full-screen map's drag area).
+// Hands the press and the release on its object to functions a page wires (a page file's
+// "onDown" / "onUp"), for controls that act on the press itself rather than on a tap (the
+// full-screen map's drag area).
 #include <functional>
 
 #include "platform/engine.h"

@@ -1,0 +1,32 @@
+#include "scenes/scene_pages.h"
+
+#include <optional>
+
+namespace ds {
+
+bool ReadPage(PageFile& out, std::string_view asset, std::vector<PageNeed> needs, std::string& error) {
+  std::optional<PageFile> file = PageFile::Read(asset, std::move(needs), error);
+  if (file) out = std::move(*file);
+  return file.has_value();
+}
+
+void WireEntry(PageEntryAnimation& page, const Page& built) {
+  page.movefrom_obj = built.Entry(EntryMotion::movefrom);
+  page.fromLeft_obj = built.Entry(EntryMotion::fromLeft);
+  page.scalefrom_obj = built.Entry(EntryMotion::scalefrom);
+  page.fromRight_obj = built.Entry(EntryMotion::fromRight);
+  page.fromDown_obj = built.Entry(EntryMotion::fromDown);
+}
+
+std::string Numbered(std::string_view stem, int n) {
+  std::string name(stem);
+  name += std::to_string(n);
+  return name;
+}
+
+GameObject* Hidden(GameObject* o) {
+  o->SetActive(false);
+  return o;
+}
+
+}  // namespace ds
