@@ -466,10 +466,10 @@ def main():
             ground.append(box([block - 4, 0.08, block - 4], (x0, 0.02, z0), "grass" if (i + j) % 3 else "grass_dark"))
     for k in range(blocks + 1):
         c = -half + k * pitch
-        for t in range(blocks * 4):
-            a = -half + (t + 0.5) * pitch / 4
-            ground.append(box([0.35, 0.02, 6], (c, 0.005, a), "line"))
-            ground.append(box([6, 0.02, 0.35], (a, 0.005, c), "line"))
+        for t in range(blocks * 2):
+            a = -half + (t + 0.5) * pitch / 2
+            ground.append(box([0.35, 0.02, 9], (c, 0.005, a), "line"))
+            ground.append(box([9, 0.02, 0.35], (a, 0.005, c), "line"))
     outside = 2 * half + 80
     models = {
         "city_ground": still(ground),

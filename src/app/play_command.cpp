@@ -617,7 +617,13 @@ int RunPlay(const PlayOptions& options, std::ostream& out) {
     if (!options.input.empty() && options.input != "bot") out << "The bot plays with the " << options.input << ".\n";
     PlaySession session(engine, *hands, out);
     status = session.Run(options.level, options.fromMenu);
-    if (window) out << window->stats().Line() << '\n';
+    if (window) {
+      char first[64];
+      std::snprintf(first, sizeof first, "%.0f ms", window->stats().firstFrameMs);
+      out << "window: " << window->driver() << " driver, " << (window->shadows() ? "shadow map" : "blob shadows")
+          << ", first frame " << first << " after opening\n";
+      out << window->stats().Line() << '\n';
+    }
   }
   return status;
 }

@@ -82,17 +82,13 @@ uniform vec3 uFogColor;
 uniform vec2 uFog;
 uniform int uMode;
 uniform int uShadowOn;
-uniform sampler2D uShadowMap;
+uniform highp sampler2DShadow uShadowMap;
 out vec4 fragColor;
+// One compared, linearly filtered look-up: the four nearest depths, blended.
 float lit(vec4 lp) {
   vec3 c = lp.xyz / lp.w * 0.5 + 0.5;
   if (c.x <= 0.0 || c.x >= 1.0 || c.y <= 0.0 || c.y >= 1.0 || c.z >= 1.0) return 1.0;
-  float sum = 0.0;
-  vec2 texel = vec2(1.0 / 1024.0);
-  for (int x = -1; x <= 1; x++)
-    for (int y = -1; y <= 1; y++)
-      sum += (c.z - 0.002 > texture(uShadowMap, c.xy + vec2(float(x), float(y)) * texel).r) ? 0.0 : 1.0;
-  return sum / 9.0;
+  return texture(uShadowMap, vec3(c.xy, c.z - 0.002));
 }
 void main() {
   float d = distance(vWorld, uCamPos);
@@ -105,7 +101,7 @@ void main() {
   if (!gl_FrontFacing) n = -n;
   float diffuse = max(dot(n, -uSunDir), 0.0);
   float s = uShadowOn == 1 ? lit(vLightPos) : 1.0;
-  vec3 light = vec3(0.48, 0.50, 0.56) + vec3(0.66, 0.62, 0.54) * diffuse * (0.25 + 0.75 * s);
+  vec3 light = vec3(0.46, 0.48, 0.54) + vec3(0.70, 0.66, 0.58) * diffuse * (0.15 + 0.85 * s);
   fragColor = vec4(mix(vColor.rgb * light, uFogColor, f), 1.0);
 }
 )";
@@ -245,8 +241,10 @@ bool Renderer::Init(std::string& error) {
     glBindTexture(GL_TEXTURE_2D, shadowTex_);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT,
                  GL_UNSIGNED_INT, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glGenFramebuffers(1, &shadowFbo_);
@@ -324,6 +322,16 @@ void Renderer::UploadModels() {
 }
 
 void Renderer::ForgetObjects() { anim_.clear(); }
+
+// This frame's instance records, pointed at by the instance attributes from the buffer's start
+// (GLES 3.0 has no base instance, so each draw streams its own records).
+void Renderer::StreamInstances(const std::vector<float>& data) {
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STREAM_DRAW);
+  const GLsizei stride = sizeof(Instance);
+  for (unsigned a = 0; a < 6; ++a)
+    glVertexAttribPointer(4 + a, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(static_cast<std::size_t>(a * 16)));
+}
 
 // Which clip a model plays and where in it, and the whole-body motion (bob, tipping over).
 void Renderer::Pose(const GameObject& object, const ModelDef& def, glm::mat4& world, float& clipOut, float& timeOut,
@@ -528,14 +536,14 @@ void Renderer::DrawCamera(const Camera& cam, int width, int height) {
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadowTex_);
   glActiveTexture(GL_TEXTURE0);
-  DrawInstances(list, viewProj, &cam, false);
+  DrawInstances(list);
   DrawStandIns(standIns);
   if (!settings_.shadowMap && perspective) DrawBlobs(list, viewProj);
   glDisable(GL_SCISSOR_TEST);
 }
 
 // One instanced draw per model: each run of the sorted list shares a model.
-void Renderer::DrawInstances(const std::vector<const Visible*>& list, const glm::mat4&, const Camera*, bool depthOnly) {
+void Renderer::DrawInstances(const std::vector<const Visible*>& list) {
   glBindVertexArray(vao_);
   std::vector<float> data;
   std::size_t i = 0;
@@ -545,21 +553,14 @@ void Renderer::DrawInstances(const std::vector<const Visible*>& list, const glm:
     data.clear();
     for (; j < list.size() && list[j]->model == model; ++j) {
       const Visible& v = *list[j];
-      if (depthOnly) {
-        // The stand-in caster: the model's bounds as a box.
-        const Vector3 size = glm::max(model->def->boundsMax - model->def->boundsMin, Vector3(0.05f));
-        Upload(data, v.world * glm::translate(glm::mat4(1), model->centre) * glm::scale(glm::mat4(1), size));
-        data.insert(data.end(), {1, 1, 1, 1, 0, 0, 0, 0});
-      } else {
-        Upload(data, v.world);
-        data.insert(data.end(), {v.tint.x, v.tint.y, v.tint.z, 1, v.clip, v.time, 0, 0});
-      }
+      Upload(data, v.world);
+      data.insert(data.end(), {v.tint.x, v.tint.y, v.tint.z, 1, v.clip, v.time, 0, 0});
     }
     const auto count = static_cast<GLsizei>(j - i);
     const bool moves = model->moves;
-    Program& prog = depthOnly ? depth_ : moves ? lit_ : still_;
+    Program& prog = moves ? lit_ : still_;
     glUseProgram(prog.id);
-    if (!depthOnly && moves) {
+    if (moves) {
       const ModelDef& def = *model->def;
       float pivot[64] = {}, axis[64] = {}, tuck[16] = {};
       for (std::size_t p = 0; p < def.parts.size() && p < 16; ++p) {
@@ -574,21 +575,10 @@ void Renderer::DrawInstances(const std::vector<const Visible*>& list, const glm:
       glUniform1fv(prog.U("uTuck"), 16, tuck);
       glUniform2f(prog.U("uRates"), def.walkRate, def.runRate);
     }
-    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STREAM_DRAW);
-    const GLsizei stride = 24 * sizeof(float);
-    for (unsigned a = 0; a < 6; ++a)
-      glVertexAttribPointer(4 + a, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(static_cast<std::size_t>(a * 16)));
-    const unsigned first = depthOnly ? boxFirst_ : model->firstIndex;
-    const unsigned indices = depthOnly ? boxCount_ : model->indexCount;
-    glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(indices), GL_UNSIGNED_INT,
-                            reinterpret_cast<void*>(static_cast<std::size_t>(first) * 4), count);
-    CountDraw(static_cast<long>(indices / 3) * count);
-    if (depthOnly) {
-      // Every caster is the same box: draw the rest in the same call.
-      i = j;
-      continue;
-    }
+    StreamInstances(data);
+    glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(model->indexCount), GL_UNSIGNED_INT,
+                            reinterpret_cast<void*>(static_cast<std::size_t>(model->firstIndex) * 4), count);
+    CountDraw(static_cast<long>(model->indexCount / 3) * count);
     i = j;
   }
   glBindVertexArray(0);
@@ -607,11 +597,7 @@ void Renderer::DrawStandIns(const std::vector<const Visible*>& list) {
   }
   glUseProgram(still_.id);
   glBindVertexArray(vao_);
-  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STREAM_DRAW);
-  const GLsizei stride = 24 * sizeof(float);
-  for (unsigned a = 0; a < 6; ++a)
-    glVertexAttribPointer(4 + a, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(static_cast<std::size_t>(a * 16)));
+  StreamInstances(data);
   // White boxes: the tint is the whole colour.
   glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(boxCount_), GL_UNSIGNED_INT,
                           reinterpret_cast<void*>(static_cast<std::size_t>(boxFirst_) * 4), static_cast<GLsizei>(list.size()));
@@ -643,11 +629,7 @@ void Renderer::DrawBlobs(const std::vector<const Visible*>& list, const glm::mat
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(-1, -1);
   glBindVertexArray(vao_);
-  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STREAM_DRAW);
-  const GLsizei stride = 24 * sizeof(float);
-  for (unsigned a = 0; a < 6; ++a)
-    glVertexAttribPointer(4 + a, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(static_cast<std::size_t>(a * 16)));
+  StreamInstances(data);
   glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(blobCount_), GL_UNSIGNED_INT,
                           reinterpret_cast<void*>(static_cast<std::size_t>(blobFirst_) * 4), static_cast<GLsizei>(n));
   CountDraw(static_cast<long>(blobCount_ / 3) * n);
@@ -682,6 +664,10 @@ void Renderer::RenderShadowMap(const Camera& cam) {
   glEnable(GL_DEPTH_TEST);
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(2, 4);
+  // The boxes' far sides: a model's own surfaces lie in front of them, so a caster does not
+  // shade itself, while everything behind it still does.
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_FRONT);
   glUseProgram(depth_.id);
   glUniformMatrix4fv(depth_.U("uViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj_));
   // One list of boxes: the caster model only decides each box's size.
@@ -694,17 +680,15 @@ void Renderer::RenderShadowMap(const Camera& cam) {
   }
   if (!casters.empty()) {
     glBindVertexArray(vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STREAM_DRAW);
-    const GLsizei stride = 24 * sizeof(float);
-    for (unsigned a = 0; a < 6; ++a)
-      glVertexAttribPointer(4 + a, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(static_cast<std::size_t>(a * 16)));
+    StreamInstances(data);
     glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(boxCount_), GL_UNSIGNED_INT,
                             reinterpret_cast<void*>(static_cast<std::size_t>(boxFirst_) * 4),
                             static_cast<GLsizei>(casters.size()));
     CountDraw(static_cast<long>(boxCount_ / 3) * static_cast<long>(casters.size()));
     glBindVertexArray(0);
   }
+  glDisable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
   glDisable(GL_POLYGON_OFFSET_FILL);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
@@ -732,7 +716,7 @@ void Renderer::DrawModelIcon(const ModelDef& def, float aspect) {
   }
   Visible v{&g, glm::mat4(1), {1, 1, 1}, 0, 0, 0, false, g.centre, g.radius};
   std::vector<const Visible*> list{&v};
-  DrawInstances(list, vp, nullptr, false);
+  DrawInstances(list);
 }
 
 std::vector<std::uint8_t> Renderer::ReadPixels(int width, int height) const {

@@ -100,13 +100,13 @@ class Renderer {
 
   void Collect(Engine& engine);
   void DrawCamera(const Camera& cam, int width, int height);
-  void DrawInstances(const std::vector<const Visible*>& list, const glm::mat4& viewProj, const Camera* cam,
-                     bool depthOnly);
+  void DrawInstances(const std::vector<const Visible*>& list);
   void DrawBlobs(const std::vector<const Visible*>& list, const glm::mat4& viewProj);
   void DrawStandIns(const std::vector<const Visible*>& list);
   void RenderShadowMap(const Camera& cam);
   void Pose(const GameObject& object, const ModelDef& def, glm::mat4& world, float& clip, float& time, double now);
   void UploadModels();
+  void StreamInstances(const std::vector<float>& data);
 
   RendererSettings settings_;
   ModelLibrary models_;
@@ -119,7 +119,6 @@ class Renderer {
   bool shadowReady_ = false;
   std::vector<Visible> visible_;
   std::unordered_map<const GameObject*, AnimState> anim_;
-  std::vector<Instance> scratch_;
   std::unique_ptr<UiPainter> ui_;
   int draws_ = 0;
   long triangles_ = 0;
