@@ -3,12 +3,12 @@
 // pushed (a contact every half second keeps several temporary bodies alive). Each reports the
 // process's peak resident memory.
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <chrono>
 #include <limits>
 #include <memory>
 
+#include "bench_level.h"
 #include "level/DinoCollider.h"
 #include "level/DinoController.h"
 #include "level/GameTimerHandler.h"
@@ -31,14 +31,6 @@ constexpr double kFrame = 1.0 / 60.0;
 constexpr int kFramesPerPush = 30;
 // A wide circle through the streets at full running speed.
 constexpr float kRunStick = 1, kCircleStick = 0.3f;
-const char* const kPushedTags[] = {"StreetLight", "busstation", "Hydrant", "Bench", "GarbageBag", "Box_Paper"};
-
-double PeakResidentMegabytes() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
-}
-
 struct Game {
   ds::Game game;
   ds::Engine& engine = game.engine();
@@ -56,17 +48,7 @@ struct Game {
     engine.Frame(kFrame);
   }
 
-  void PushNearestProp() {
-    ds::GameObject* dino = ds::PlayerDinosaur();
-    ds::GameObject* nearest = nullptr;
-    float best = std::numeric_limits<float>::infinity();
-    for (const char* tag : kPushedTags)
-      for (ds::GameObject* o : engine.FindGameObjectsWithTag(tag)) {
-        const float d = glm::distance(dino->transform.position(), o->transform.position());
-        if (d < best) best = d, nearest = o;
-      }
-    if (nearest) ds::PhysicsSystem::Ensure(engine).DeliverContact(dino, nearest);
-  }
+  void PushNearestProp() { bench::PushNearestProp(engine); }
 };
 
 void BM_GamePlaySceneLoad(benchmark::State& state) {
@@ -85,7 +67,7 @@ void BM_GamePlaySceneLoad(benchmark::State& state) {
   }
   state.counters["first_load_ms"] = cold.count();
   state.counters["objects"] = static_cast<double>(game.engine.objects().size());
-  state.counters["peak_rss_MB"] = PeakResidentMegabytes();
+  state.counters["peak_rss_MB"] = bench::PeakResidentMegabytes();
 }
 BENCHMARK(BM_GamePlaySceneLoad)->Unit(benchmark::kMillisecond);
 
@@ -116,7 +98,7 @@ void BM_GamePlayFrameRunningAndPushing(benchmark::State& state) {
   }
   state.counters["bodies"] = static_cast<double>(game.engine.FindObjectsOfType<ds::Rigidbody>().size());
   state.counters["score"] = ds::DinoCollider::myScript->ScoreInGame;
-  state.counters["peak_rss_MB"] = PeakResidentMegabytes();
+  state.counters["peak_rss_MB"] = bench::PeakResidentMegabytes();
 }
 BENCHMARK(BM_GamePlayFrameRunningAndPushing)->Unit(benchmark::kMicrosecond);
 

@@ -171,7 +171,7 @@ def vehicle(body, roof=None, sign=False, van=False):
 
 
 def bus():
-    w, h, l = 2.6, 3.2, 10
+    w, h, l = 2.6, 3.2, 11
     s = [bevel([w, 2.6, l], (0, 1.7, 0), "yellow", b=0.2), box([w + 0.04, 0.9, l * 0.9], (0, 2.1, 0), "glass")]
     for z in (-3.3, 3.3):
         s.append(cyl(0.5, 0.35, (w / 2 - 0.1, 0.5, z), "tyre", sides=10, rot=(0, 0, 90), mirror=True))
@@ -198,8 +198,14 @@ def boat():
 
 
 def train_engine():
-    s = [bevel([2.8, 2.6, 12], (0, 1.9, 0), "blue", b=0.25), box([2.84, 0.8, 10.5], (0, 2.5, 0), "glass"),
-         box([2.4, 0.6, 12], (0, 0.4, 0), "iron")]
+    s = [bevel([3, 3.3, 12], (0, 2.35, 0), "blue", b=0.25), box([3.04, 0.8, 10.5], (0, 2.9, 0), "glass"),
+         box([2.6, 0.7, 12], (0, 0.35, 0), "iron"), box([1.2, 0.4, 1.2], (0, 4.2, 3.5), "metal_dark")]
+    return still(s)
+
+
+def train_wagon():
+    s = [bevel([3, 2.8, 11], (0, 2.1, 0), "car3", b=0.2), box([3.04, 0.7, 9.5], (0, 2.6, 0), "glass"),
+         box([2.6, 0.7, 11], (0, 0.35, 0), "iron"), box([3.04, 0.25, 11], (0, 1.5, 0), "blue")]
     return still(s)
 
 
@@ -524,7 +530,7 @@ def main():
         "desert_rock": still([sphere([1, 0.9, 1], (0, 0.45, 0), "sand", detail=0, jitter=0.25, seed=9)]),
         "car_red": vehicle("car1"), "car_blue": vehicle("car2", roof="white"), "car_white": vehicle("car3"),
         "van_green": vehicle("car4", van=True), "taxi": vehicle("taxi", sign=True),
-        "bus": bus(), "oil_tanker": oil_tanker(), "boat": boat(), "train_engine": train_engine(),
+        "bus": bus(), "oil_tanker": oil_tanker(), "boat": boat(), "train_engine": train_engine(), "train_wagon": train_wagon(),
         "school_desk": still([box([1.4, 0.08, 0.9], (0, 0.75, 0), "school"), box([0.08, 0.75, 0.08], (0.6, 0.375, 0.38), "metal_dark", mirror=True),
                               box([0.08, 0.75, 0.08], (0.6, 0.375, -0.38), "metal_dark", mirror=True),
                               box([1.4, 0.6, 0.05], (0, 1.2, -0.42), "green")]),
@@ -568,6 +574,7 @@ def main():
             "busstation": "bus_stop", "OilTanker": "oil_tanker", "Fan": "wind_fan",
             "People": ["person_a", "person_b", "person_c", "person_d"], "Stag": "stag", "Zebra": "zebra", "Sheep": "sheep",
             "DinoChild2": "baby_parasaurolophus", "DinoChild1": "baby_brontosaurus", "Bear": "bear", "Cow": "cow",
+            "Bus": "bus", "Taxi": "taxi", "TrainEngine": "train_engine", "TrainWagon": "train_wagon",
         },
     }
     missing = set(city["kinds"]) - set(choice["kinds"])

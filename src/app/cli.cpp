@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "app/bake_command.h"
 #include "app/play_command.h"
 #include "app/script_host.h"
 #include "platform/log.h"
@@ -45,11 +46,20 @@ int RunCommandLine(int argc, char** argv) {
   CLI::App* play = app.add_subcommand(
       "play", "play a city level headless: a bot walks the dinosaur into what the targets need, narrated as it goes "
               "(exit 0 completed, 1 time ran out, 2 the level did not start)");
-  play->add_option("--level", level, "the city level to play (1 to 20, default 1)")->check(CLI::Range(1, 20));
+  CLI::Option* levelOption =
+      play->add_option("--level", level, "the city level to play (1 to 20, default 1)")->check(CLI::Range(1, 20));
   bool fromMenu = false;
   play->add_flag("--from-menu", fromMenu,
                  "start as a launch does and tap through the menu to the level (welcome gift, dinosaur page, level "
                  "selection) before the bot plays; a locked level plays the highest unlocked one, as the menu does");
+  bool allLevels = false;
+  play->add_flag("--all", allLevels, "play the twenty levels and print one table (exit 1 when one is lost)")
+      ->excludes(levelOption);
+
+  std::string bakeOut;
+  CLI::App* bake = app.add_subcommand(
+      "bake-navmesh", "build the city's navigation mesh and write it beside the city data, for levels to load");
+  bake->add_option("--out", bakeOut, "write it here instead");
   bool playWindow = false;
   play->add_flag("--window", playWindow,
                  "watch the bot in a window (SDL's offscreen driver where there is no display); prints a render: line "
@@ -92,6 +102,7 @@ int RunCommandLine(int argc, char** argv) {
   if (*play) {
     PlayOptions options;
     options.level = level;
+    options.all = allLevels;
     options.fromMenu = fromMenu;
     // Saved progress only when one is named; otherwise the bot plays on fresh progress.
     options.prefsPath = prefsPath;
@@ -109,6 +120,12 @@ int RunCommandLine(int argc, char** argv) {
                                                    : WindowOptions::Shadows::Auto;
     }
     return RunPlay(options, std::cout);
+  }
+  if (*bake) {
+    BakeOptions options;
+    options.assets = assets;
+    options.out = bakeOut;
+    return RunBakeNavMesh(options, std::cout);
   }
   if (*window) {
     PlayOptions options;

@@ -158,4 +158,13 @@ void CmdExpectMoved(ScriptRunner& r, CommandArgs a) {
   if (!(std::fabs(got - want) <= tol)) Failed("moved " + path + " " + a[1] + " within " + a[2], Show(Value(got)));
 }
 
+void CmdExpectCount(ScriptRunner& r, CommandArgs a) {
+  const TypeInfo* type = TypeRegistry::Find(a[0]);
+  if (!type) throw ScriptError("no component type named " + QuoteArg(a[0]));
+  const int wanted = WholeArg("expect count", a[1]);
+  int live = 0;
+  for (Component* c : r.engine().ComponentsOfType(type->name, false)) live += c->enabled() ? 1 : 0;
+  if (live != wanted) Failed("count " + type->name + " " + std::to_string(wanted), std::to_string(live));
+}
+
 }  // namespace ds

@@ -5,7 +5,9 @@
 #include "app/script_command_handlers.h"
 #include "app/script_values.h"
 #include "platform/log.h"
+#include "platform/navigation.h"
 #include "platform/network.h"
+#include "platform/physics.h"
 #include "platform/random.h"
 #include "platform/window.h"
 
@@ -144,6 +146,28 @@ void CmdCall(ScriptRunner& r, CommandArgs a) {
   }
   throw ScriptError(path + ": nothing on " + object->name + " has an operation " + opName +
                     (known.empty() ? "" : " (there are " + known + ")"));
+}
+
+// --- set-up ------------------------------------------------------------------------------------
+
+// The object a path names: itself, or the object of the component it names.
+GameObject* ObjectAt(const ScriptRunner& r, const std::string& path, std::string_view command) {
+  ResolvedField f = ResolvePath(r, path, Reading::Raw);
+  if (auto* o = std::get_if<GameObject*>(&f.value.v); o && *o) return *o;
+  if (auto* c = std::get_if<Component*>(&f.value.v); c && *c) return (*c)->gameObject();
+  throw ScriptError(Cat(std::string(command), ": ", path, " holds ", KindOf(f.value), ", not an object or a component"));
+}
+
+void CmdPlace(ScriptRunner& r, CommandArgs a) {
+  GameObject* o = ObjectAt(r, a[0], "place");
+  const Vector3 at{static_cast<float>(NumberArg("place", a[1])), static_cast<float>(NumberArg("place", a[2])),
+                   static_cast<float>(NumberArg("place", a[3]))};
+  // An agent is put on the mesh there (and takes its object along); anything else just moves.
+  auto* agent = o->GetComponent<NavMeshAgent>();
+  if (!(agent && agent->isActiveAndEnabled() && agent->Warp(at))) o->transform.SetPosition(at);
+  if (a.size() > 4) o->transform.SetEulerAngles({0, static_cast<float>(NumberArg("place", a[4])), 0});
+  if (auto* body = o->GetComponent<Rigidbody>()) body->velocity = body->angularVelocity = Vec3::zero;
+  if (auto* physics = r.engine().GetSystem<PhysicsSystem>()) physics->Moved(o);
 }
 
 // --- log, marks, output ----------------------------------------------------------------------

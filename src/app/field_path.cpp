@@ -133,6 +133,10 @@ Cursor Step(const Cursor& cur, const PathStep& step) {
     if (!*c) return OnNull(cur, step, path);
     if (const TypeInfo* t = TypeOf(*c))
       if (const FieldInfo* f = t->Field(step.name)) return Index(FieldOf(*c, *f, path), step);
+    if (step.name == "enabled" && !step.index) {
+      Component* comp = *c;
+      return Cursor{comp->enabled(), Assign<bool>([comp](bool on) { comp->SetEnabled(on); }), path};
+    }
     return OnObject((*c)->gameObject(), step, path);
   }
   if (std::holds_alternative<Vector3>(cur.value.v)) return OnVector(cur, step, path);
@@ -167,6 +171,17 @@ std::optional<Cursor> EngineValue(Engine& e, const FieldPath& p) {
   Fail("Screen has width, height and fullScreen");
 }
 
+// Type#N: counted over every live component of the type, hidden ones too, so trampled people
+// keep their numbers.
+Component* NthOf(Engine& e, const TypeInfo& type, int n) {
+  std::vector<Component*> live = e.ComponentsOfType(type.name, true);
+  if (n >= static_cast<int>(live.size()))
+    Fail(Cat(type.name, "#", std::to_string(n), ": there ",
+             live.size() == 1 ? std::string("is 1 live ") : Cat("are ", std::to_string(live.size()), " live "),
+             type.name, live.empty() ? std::string() : Cat(" (#0 to #", std::to_string(live.size() - 1), ")")));
+  return live[static_cast<std::size_t>(n)];
+}
+
 Component* InstanceOf(Engine& e, const TypeInfo& type, const std::string& rest) {
   if (type.instance)
     if (Component* c = type.instance()) return c;
@@ -198,6 +213,13 @@ FieldPath Parse(std::string_view path) {
     std::string_view piece = rest.substr(pos, dot == std::string_view::npos ? std::string_view::npos : dot - pos);
     const std::size_t bracket = piece.find('[');
     PathStep step{std::string(piece.substr(0, bracket)), std::nullopt};
+    if (const std::size_t hash = step.name.find('#'); hash != std::string::npos && out.steps.empty() &&
+                                                       out.object.empty()) {
+      auto n = ParseInt(std::string_view(step.name).substr(hash + 1));
+      if (!n || *n < 0) Fail("a component is counted as Type#N, N a whole number from 0");
+      step.nth = *n;
+      step.name.resize(hash);
+    }
     if (step.name.empty()) Fail("a step with no name");
     if (bracket != std::string_view::npos) {
       std::string_view idx = piece.substr(bracket + 1);
@@ -235,7 +257,10 @@ Cursor Resolve(Engine& engine, std::string_view text, Reading reading) {
   } else if (const TypeInfo* type = TypeRegistry::Find(p.steps[0].name)) {
     if (p.steps[0].index) Fail(type->name + " is a type, not a list");
     const FieldInfo* f = p.steps.size() > 1 ? type->Field(p.steps[1].name) : nullptr;
-    if (f && f->isStatic) {
+    if (p.steps[0].nth) {
+      cur = {NthOf(engine, *type, *p.steps[0].nth), {}, Cat(type->name, "#", std::to_string(*p.steps[0].nth))};
+      next = 1;
+    } else if (f && f->isStatic) {
       cur = Index(FieldOf(nullptr, *f, type->name + "." + f->name), p.steps[1]);
       next = 2;
     } else {
@@ -245,6 +270,8 @@ Cursor Resolve(Engine& engine, std::string_view text, Reading reading) {
   } else if (GameObject* o = FindNamedObject(engine, p.steps[0].name); o && !p.steps[0].index) {
     cur = {o, {}, o->name};
     next = 1;
+  } else if (p.steps[0].nth) {
+    Fail("no component type is named " + p.steps[0].name);
   } else {
     Fail("no component type, engine value or object is named " + p.steps[0].name);
   }

@@ -2,6 +2,7 @@
 // Field paths: how scripts name a value of the running game.
 //
 //   Type.field           the one live component of Type (its current instance, else the only one)
+//   Type#N.field         the N-th live component of Type in creation order, from 0
 //   Type.field[i]        an entry of a list field
 //   OBJECT:Type.field    the Type component on the object named OBJECT
 //   Type.staticField     works with no live instance
@@ -12,7 +13,8 @@
 // activeSelf, name, tag, layer, position, localPosition, scale, lossyScale, eulerAngles,
 // localEulerAngles, parent, child[i], childCount, text), then the first of its components with a
 // registered field of that name, then its component of that type. On a component: its type's
-// fields, then everything its object answers. On a vector: x, y, z. A component whose type names
+// fields, then `enabled` (its switch, read and written), then everything its object answers. On
+// a vector: x, y, z. A component whose type names
 // a value field (a label: its text) reads as that field when it is the last step.
 #include <functional>
 #include <optional>
@@ -35,6 +37,8 @@ class FieldPathError : public std::runtime_error {
 struct PathStep {
   std::string name;
   std::optional<int> index;
+  /// Type#N: the N-th live component of the type, in creation order (first step only).
+  std::optional<int> nth = std::nullopt;
 };
 
 struct FieldPath {

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <streambuf>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -27,6 +28,7 @@
 #include "platform/input.h"
 #include "platform/joystick.h"
 #include "platform/log.h"
+#include "platform/navigation.h"
 #include "platform/physics.h"
 #include "platform/player_prefs.h"
 #include "platform/random.h"
@@ -63,6 +65,21 @@ constexpr float kRetargetEvery = 0.5f;
 // A target the dinosaur has come no nearer to for this long is given up.
 constexpr float kStuckAfter = 4;
 constexpr float kProgress = 1;
+// The way is planned on the navigation mesh, which keeps half a unit from walls: corners are
+// taken this much wider, on the outside of the turn, so the dinosaur's flank clears them.
+constexpr float kCornerClearance = 3;
+// A corner nearer than this is passed; the last stretch to the target is walked straight.
+constexpr float kCornerReached = 3;
+constexpr float kStraightWithin = 10;
+// Moving targets are led by where they will be when the dinosaur gets there, a few seconds ahead
+// at most, at its running speed.
+constexpr float kLeadAtMost = 3;
+constexpr float kDinoRunSpeed = 15;
+// Wedged against something (a house corner, a prop come to rest in a gap): when the dinosaur has
+// moved less than this in that long while driving, it backs up, turning, for a moment.
+constexpr float kWedgedWithin = 1;
+constexpr double kWedgedAfter = 1.5;
+constexpr double kBackUpFor = 1.2;
 
 // The bot reads what scores from the scorer's own contact table, so the two never disagree.
 // Tags that advance a category's counter, in table order.
@@ -212,6 +229,7 @@ class PlaySession {
   PlaySession(Engine& engine, Hands& hands, std::ostream& out) : engine_(engine), hands_(hands), out_(out) {}
 
   int Run(int level, bool fromMenu);
+  const PlayOutcome& outcome() const { return outcome_; }
 
  private:
   void Frame() { engine_.Frame(kFrame); }
@@ -243,10 +261,26 @@ class PlaySession {
   std::ostream& out_;
   double startTime_ = 0;
 
+  // Where the way to the target goes, planned at `plannedAt` towards `aim`.
+  void Plan(const Vector3& from, GameObject* target);
+  Vector3 Lead(GameObject* target);
+  Vector3 NextCorner(const Vector3& from);
+  void GiveUp(GameObject* target, const std::string& why);
+
   Ref<GameObject> target_;
   float bestDistance_ = 0;
   double bestSince_ = 0, pickedAt_ = -1;
   std::set<const GameObject*> givenUp_;
+  std::vector<Vector3> corners_;
+  std::size_t nextCorner_ = 0;
+  Vector3 aim_{0, 0, 0};
+  // The target's last seen place and its velocity, for leading it.
+  Vector3 seenAt_{0, 0, 0}, seenVelocity_{0, 0, 0};
+  double seenWhen_ = -1;
+  // Where the dinosaur stood when last checked for being wedged, and how long it backs up.
+  Vector3 checkedAt_{0, 0, 0};
+  double checkedWhen_ = -1, backUntil_ = -1;
+  float backTurn_ = 1;
 
   struct Watched {
     Ref<GameObject> object;
@@ -255,6 +289,7 @@ class PlaySession {
   };
   std::vector<Watched> city_;
   int lastScore_ = 0;
+  PlayOutcome outcome_;
 };
 
 bool PlaySession::Tap(const char* name) {
@@ -409,8 +444,53 @@ GameObject* PlaySession::PickTarget(const Vector3& from) const {
 
 void PlaySession::Stop() { hands_.Stop(); }
 
-// One frame of driving: heads for the nearest wanted object and touches it when close. False when
-// nothing is left to go for.
+void PlaySession::GiveUp(GameObject* target, const std::string& why) {
+  Say(Stamp() + "cannot get at " + target->name + ": " + why + "; trying another");
+  givenUp_.insert(target);
+  target_ = nullptr;
+  corners_.clear();
+}
+
+// Where a moving target will be by the time the dinosaur can be there.
+Vector3 PlaySession::Lead(GameObject* target) {
+  const Vector3 at = target->transform.position();
+  const double now = engine_.time();
+  if (seenWhen_ >= 0 && now > seenWhen_) seenVelocity_ = (at - seenAt_) / static_cast<float>(now - seenWhen_);
+  seenAt_ = at;
+  seenWhen_ = now;
+  const float distance = Flat(PlayerDinosaur()->transform.position(), at);
+  const float ahead = std::min(kLeadAtMost, distance / kDinoRunSpeed);
+  Vector3 aim = at + Vector3(seenVelocity_.x, 0, seenVelocity_.z) * ahead;
+  aim.y = 0;
+  return aim;
+}
+
+// The shortest way on the mesh, each turn taken wide on its outside.
+void PlaySession::Plan(const Vector3& from, GameObject* target) {
+  aim_ = Lead(target);
+  std::vector<Vector3> path;
+  const NavPathStatus status = NavMesh::CalculatePath(from, aim_, NavMesh::AllAreas, path);
+  corners_.clear();
+  nextCorner_ = 0;
+  if (status == NavPathStatus::Invalid || path.size() < 2) return;
+  for (std::size_t i = 1; i + 1 < path.size(); ++i) {
+    const Vector3 in = path[i] - path[i - 1], out = path[i + 1] - path[i];
+    Vector3 turn = glm::normalize(Vector3(out.x, 0, out.z) + Vector3(1e-6f, 0, 0)) -
+                   glm::normalize(Vector3(in.x, 0, in.z) + Vector3(1e-6f, 0, 0));
+    const float bend = glm::length(turn);
+    corners_.push_back(bend > 1e-3f ? path[i] - turn / bend * kCornerClearance : path[i]);
+  }
+  // A way that stops short of the target still leads as near as the mesh goes.
+  corners_.push_back(status == NavPathStatus::Partial ? path.back() : aim_);
+}
+
+Vector3 PlaySession::NextCorner(const Vector3& from) {
+  while (nextCorner_ + 1 < corners_.size() && Flat(from, corners_[nextCorner_]) < kCornerReached) ++nextCorner_;
+  return nextCorner_ < corners_.size() ? corners_[nextCorner_] : aim_;
+}
+
+// One frame of driving: heads for the nearest wanted object along the mesh and touches it when
+// close. False when nothing is left to go for.
 bool PlaySession::Steer() {
   GameObject* dino = PlayerDinosaur();
   const Vector3 at = dino->transform.position();
@@ -427,23 +507,31 @@ bool PlaySession::Steer() {
       target = next;
       bestDistance_ = target ? Flat(at, target->transform.position()) : 0;
       bestSince_ = now;
+      seenWhen_ = -1;
+      seenVelocity_ = Vec3::zero;
     }
     pickedAt_ = now;
+    if (target) {
+      Plan(at, target);
+      if (corners_.empty()) {
+        GiveUp(target, "it stands off the navigation mesh (" + FormatVector(target->transform.position()) + ")");
+        return true;
+      }
+    }
   }
   if (!target) {
     Stop();
     return false;
   }
 
-  const Vector3 to = target->transform.position() - at;
   const float distance = Flat(at, target->transform.position());
   if (distance < bestDistance_ - kProgress) {
     bestDistance_ = distance;
     bestSince_ = now;
   } else if (now - bestSince_ > kStuckAfter) {
-    Say(Stamp() + "cannot get at " + target->name + "; trying another");
-    givenUp_.insert(target);
-    target_ = nullptr;
+    const bool partial = !corners_.empty() && Flat(corners_.back(), aim_) > kReach;
+    GiveUp(target, partial ? "no way through to it on the navigation mesh"
+                           : "no nearer for " + Fixed(kStuckAfter, 0) + " s, " + Fixed(distance, 0) + " away");
     return true;
   }
 
@@ -455,8 +543,24 @@ bool PlaySession::Steer() {
     pickedAt_ = -1;  // choose again once this one is scored
   }
 
+  const Vector3 toward = distance < kStraightWithin ? aim_ : NextCorner(at);
+  const Vector3 to = toward - at;
   const DinoController& controller = *DinoController::myScript;
   const float error = WrapDegrees(HeadingOf(to) - HeadingOf(dino->transform.right()));
+  if (now < backUntil_) {
+    hands_.Steer(backTurn_, -kRunStick);
+    return true;
+  }
+  if (checkedWhen_ < 0 || Flat(at, checkedAt_) >= kWedgedWithin) {
+    checkedAt_ = at;
+    checkedWhen_ = now;
+  } else if (now - checkedWhen_ > kWedgedAfter) {
+    // Backing up turns the other way round: this swings the nose towards where it wants to go.
+    backTurn_ = error > 0 ? -1.0f : 1.0f;
+    backUntil_ = now + kBackUpFor;
+    checkedWhen_ = -1;
+    return true;
+  }
   // Backing up turns the other way round, so the stick is mirrored until it walks forward again.
   const float sense = controller.IsForward ? 1.0f : -1.0f;
   hands_.Steer(std::clamp(error / kFullTurnError, -1.0f, 1.0f) * sense,
@@ -464,10 +568,14 @@ bool PlaySession::Steer() {
   return true;
 }
 
+// Everything that can score, the city's props and its life alike, in the order it was made.
 void PlaySession::SnapshotCity() {
   city_.clear();
-  if (GameObject* root = engine_.Find("City"))
-    for (GameObject* o : root->children()) city_.push_back({o, o->tag, o->activeInHierarchy()});
+  std::set<std::string_view> scoring;
+  for (const DinoCollider::ScoringTag& t : DinoCollider::ScoringTags()) scoring.insert(t.tag);
+  for (const auto& o : engine_.objects())
+    if (!o->destroyed() && o->activeInHierarchy() && scoring.contains(o->tag))
+      city_.push_back({o.get(), o->tag, true});
   lastScore_ = DinoCollider::myScript->ScoreInGame;
 }
 
@@ -506,7 +614,9 @@ int PlaySession::Finish() {
   if (Shown("LevelCompletePage")) {
     const Levelcompletepage* page = Levelcompletepage::mee;
     Say(Stamp() + "level complete");
+    outcome_.won = true;
     if (page) {
+      outcome_.coins = page->TotalEarned;
       for (const Ref<Text>& line : {page->LevelScore, page->RewardCoins, page->Coinsearned})
         if (line) Say("    " + line->text);
       Say("Coins paid: " + std::to_string(page->TotalEarned) + " (balance " + std::to_string(page->myCoins) + ")");
@@ -533,11 +643,16 @@ int PlaySession::Run(int level, bool fromMenu) {
   SnapshotCity();
 
   const GameTimerHandler* timer = GameTimerHandler::myScript;
+  outcome_.level = CityTaskScript::myScript->CurrentLevel;
+  outcome_.limit = CityTaskScript::myScript->LevelTime;
   const double giveUpAt = engine_.time() + CityTaskScript::myScript->LevelTime + kOvertime;
   bool announcedDone = false;
   while (engine_.time() < giveUpAt) {
+    outcome_.used = engine_.time() - startTime_;
+    outcome_.damage = DinoCollider::myScript ? DinoCollider::myScript->ScoreInGame : 0;
     if (DinoCollider::Is_LeveComplete || (timer && timer->Is_Temp1 && !timer->Is_LevelFail)) {
       ReportHits();
+      outcome_.damage = DinoCollider::myScript->ScoreInGame;
       return Finish();
     }
     if (Shown("TimeUpPopUp")) {
@@ -561,71 +676,119 @@ int PlaySession::Run(int level, bool fromMenu) {
 namespace {
 
 // What the menu does on its first start and when it launches a level.
-void PrepareLevel(const PlayOptions& options, PrefsStore& prefs, std::ostream& out) {
+void PrepareLevel(int level, const std::string& progress, std::ostream& out) {
   SeedOnMenuCreated();
   SeedOnMenuStarted();
   const int unlocked = PlayerPrefs::GetInt(MyGameprefs::UnLckLevels1);
-  out << "Dinostomp: level " << options.level << " on "
-      << (options.prefsPath.empty() ? std::string("fresh progress") : "the progress in " + prefs.Path()) << " ("
-      << PlayerPrefs::GetInt(MyGameprefs::Coinns) << " coins, levels 1 to " << unlocked << " unlocked)\n";
-  if (options.level > unlocked) out << "  level " << options.level << " is still locked there; playing it anyway\n";
+  out << "Dinostomp: level " << level << " on " << progress << " (" << PlayerPrefs::GetInt(MyGameprefs::Coinns)
+      << " coins, levels 1 to " << unlocked << " unlocked)\n";
+  if (level > unlocked) out << "  level " << level << " is still locked there; playing it anyway\n";
   PlayerPrefs::SetInt(MyGameprefs::GameTheme, 1);
-  PlayerPrefs::SetInt(MyGameprefs::Current1Level, options.level);
+  PlayerPrefs::SetInt(MyGameprefs::Current1Level, level);
   for (std::string& text : MenuScript::TaskTextt) text.clear();
-  if (const MenuScript::Leveldata* data = MenuScript::LevelData(options.level)) MenuScript::TaskTextt = data->MissionData;
+  if (const MenuScript::Leveldata* data = MenuScript::LevelData(level)) MenuScript::TaskTextt = data->MissionData;
+}
+
+// The bot's hands: its own feeds headless, or a device through the window.
+std::unique_ptr<Hands> MakeHands(const PlayOptions& options, Game& game, std::ostream& out) {
+  GameWindow* window = game.window();
+  if (options.input.empty() || options.input == "bot") return std::make_unique<BotHands>(InputSystem::Ensure(game.engine()));
+  if (!window) {
+    out << "dinostomp play: --input " << options.input << " needs --window\n";
+    return nullptr;
+  }
+  if (options.input == "mouse") return std::make_unique<MouseHands>(*window);
+  if (options.input == "keyboard") return std::make_unique<KeyboardHands>(*window);
+  std::string error;
+  if (!window->AttachVirtualController(error)) {
+    out << "dinostomp play: " << error << '\n';
+    return nullptr;
+  }
+  return std::make_unique<ControllerHands>(*window);
+}
+
+// Plays one level in a game of its own; `outcome` says how it went.
+int PlayLevel(const PlayOptions& options, int level, std::ostream& out, PlayOutcome& outcome) {
+  Game game({.assets = options.assets, .prefsPath = options.prefsPath, .seed = options.seed, .window = options.window});
+  if (!game.ok()) {
+    out << "dinostomp play: " << game.error() << '\n';
+    return 2;
+  }
+  if (options.window && !game.window()) {
+    out << "dinostomp play: " << game.windowError() << '\n';
+    return 2;
+  }
+  std::unique_ptr<Hands> hands = MakeHands(options, game, out);
+  if (!hands) return 2;
+  // Every level starts from the same random state, alone or among all twenty.
+  Random::InitState(options.seed.value_or(Random::kDefaultSeed));
+  Engine& engine = game.engine();
+  PrefsStore* prefs = game.prefs().get();
+  const std::string progress =
+      options.prefsPath.empty() ? std::string("fresh progress") : "the progress in " + prefs->Path();
+  if (options.fromMenu) out << "Dinostomp: level " << level << " from the menu, on " << progress << "\n";
+  else PrepareLevel(level, progress, out);
+  if (!options.input.empty() && options.input != "bot") out << "The bot plays with the " << options.input << ".\n";
+  PlaySession session(engine, *hands, out);
+  const int status = session.Run(level, options.fromMenu);
+  if (GameWindow* window = game.window()) {
+    char first[64];
+    std::snprintf(first, sizeof first, "%.0f ms", window->stats().firstFrameMs);
+    out << "window: " << window->driver() << " driver, " << (window->shadows() ? "shadow map" : "blob shadows")
+        << ", first frame " << first << " after opening\n";
+    out << window->stats().Line() << '\n';
+  }
+  outcome = session.outcome();
+  if (outcome.level == 0) outcome.level = level;
+  outcome.simulated = engine.time();
+  return status;
+}
+
+// Discards what it is given: the narration of levels played for the table only.
+class Silent final : public std::streambuf {
+ protected:
+  int overflow(int c) override { return c; }
+};
+
+void PrintTable(const std::vector<PlayOutcome>& outcomes, std::ostream& out) {
+  out << "level   limit    used   share   damage   coins   result\n";
+  for (const PlayOutcome& o : outcomes) {
+    const double share = o.limit > 0 ? 100.0 * o.used / o.limit : 0;
+    out << PadLeft(std::to_string(o.level), 5) << PadLeft(std::to_string(o.limit) + " s", 8)
+        << PadLeft(Fixed(o.used, 1) + " s", 8) << PadLeft(Fixed(share, 0) + " %", 8)
+        << PadLeft(std::to_string(o.damage), 9) << PadLeft(std::to_string(o.coins), 8) << "   "
+        << (o.won ? "won" : "lost") << '\n';
+  }
 }
 
 }  // namespace
 
-int RunPlay(const PlayOptions& options, std::ostream& out) {
-  int status = 2;
-  {
-    Game game({.assets = options.assets, .prefsPath = options.prefsPath, .seed = options.seed, .window = options.window});
-    if (!game.ok()) {
-      out << "dinostomp play: " << game.error() << '\n';
-      return 2;
-    }
-    if (options.window && !game.window()) {
-      out << "dinostomp play: " << game.windowError() << '\n';
-      return 2;
-    }
-    Engine& engine = game.engine();
-    std::unique_ptr<Hands> hands;
-    GameWindow* window = game.window();
-    if (options.input == "mouse" && window) hands = std::make_unique<MouseHands>(*window);
-    else if (options.input == "keyboard" && window) hands = std::make_unique<KeyboardHands>(*window);
-    else if (options.input == "controller" && window) {
-      std::string error;
-      if (!window->AttachVirtualController(error)) {
-        out << "dinostomp play: " << error << '\n';
-        return 2;
-      }
-      hands = std::make_unique<ControllerHands>(*window);
-    } else if (!options.input.empty() && options.input != "bot") {
-      out << "dinostomp play: --input " << options.input << " needs --window\n";
-      return 2;
-    } else {
-      hands = std::make_unique<BotHands>(InputSystem::Ensure(engine));
-    }
-    if (options.fromMenu) {
-      const std::string progress =
-          options.prefsPath.empty() ? std::string("fresh progress") : "the progress in " + game.prefs()->Path();
-      out << "Dinostomp: level " << options.level << " from the menu, on " << progress << "\n";
-    } else {
-      PrepareLevel(options, *game.prefs(), out);
-    }
-    if (!options.input.empty() && options.input != "bot") out << "The bot plays with the " << options.input << ".\n";
-    PlaySession session(engine, *hands, out);
-    status = session.Run(options.level, options.fromMenu);
-    if (window) {
-      char first[64];
-      std::snprintf(first, sizeof first, "%.0f ms", window->stats().firstFrameMs);
-      out << "window: " << window->driver() << " driver, " << (window->shadows() ? "shadow map" : "blob shadows")
-          << ", first frame " << first << " after opening\n";
-      out << window->stats().Line() << '\n';
-    }
+int RunPlay(const PlayOptions& options, std::ostream& out, std::vector<PlayOutcome>* played) {
+  std::vector<PlayOutcome> outcomes;
+  if (!options.all) {
+    PlayOutcome outcome;
+    const int status = PlayLevel(options, options.level, out, outcome);
+    if (played) played->push_back(outcome);
+    return status;
   }
-  return status;
+  int worst = 0;
+  for (int level = 1; level <= kCityLevelCount; ++level) {
+    Silent sink;
+    std::ostream quiet(&sink);
+    PlayOutcome outcome;
+    const int status = PlayLevel(options, level, quiet, outcome);
+    if (status == 2) {
+      out << "level " << level << ": the level did not start\n";
+      return 2;
+    }
+    worst = std::max(worst, status);
+    out << "level " << level << ": " << (outcome.won ? "won in " + Fixed(outcome.used, 1) + " s" : std::string("lost"))
+        << '\n';
+    outcomes.push_back(outcome);
+  }
+  PrintTable(outcomes, out);
+  if (played) *played = outcomes;
+  return worst;
 }
 
 int RunWindow(const PlayOptions& options, std::ostream& out) {
@@ -657,7 +820,7 @@ int RunWindow(const PlayOptions& options, std::ostream& out) {
       << "Window: " << window->driver() << (window->shadows() ? " driver, shadow map on" : " driver, blob shadows") << std::endl;
   if (options.level > 0) {
     // Straight into a level, as the menu would open it.
-    PrepareLevel(options, *game.prefs(), out);
+    PrepareLevel(options.level, "the progress in " + game.prefs()->Path(), out);
     Loading_RS::levelName = MenuScript::MainGameScene;
     engine.LoadScene(Loading_RS::kLoadingScene);
   } else {

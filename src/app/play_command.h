@@ -4,6 +4,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "platform/window.h"
 
@@ -26,6 +27,19 @@ struct PlayOptions {
   /// Start as a launch does and tap through the menu to the level (the welcome gift on a first
   /// launch, the dinosaur page, the level selection), as a player would, before the bot plays.
   bool fromMenu = false;
+  /// Play the twenty levels one after the other, each in a game of its own, and print a table.
+  bool all = false;
+};
+
+/// How a level went.
+struct PlayOutcome {
+  int level = 0;
+  int limit = 0;     ///< the level's time limit, seconds
+  double used = 0;   ///< game seconds from the start of play to the level's end
+  int damage = 0;    ///< the damage score at the end
+  int coins = 0;     ///< coins the level-complete page paid
+  bool won = false;
+  double simulated = 0;  ///< game seconds the whole run took, pages and result included
 };
 
 /// Launches the level as the menu does (through the loading scene), or from the menu itself
@@ -33,7 +47,10 @@ struct PlayOptions {
 /// dinosaur into the objects the targets need (and into anything worth damage while a damage
 /// target is open), printing the targets, every hit, the result page and the coins paid. Returns
 /// 0 when the level was completed, 1 when the time ran out, 2 when the level could not be started.
-int RunPlay(const PlayOptions& options, std::ostream& out);
+/// With `all`, the narration gives way to a line per level and one table (level, time limit, time
+/// used and its share, damage, coins, won or lost); 1 when any level was lost. `outcomes`, when
+/// given, receives how each level played went.
+int RunPlay(const PlayOptions& options, std::ostream& out, std::vector<PlayOutcome>* outcomes = nullptr);
 
 /// `dinostomp window`: the game in a window for a person to play, in real time, until the window is
 /// closed: launched as a phone launches it (start-up, then the menu), or straight into

@@ -39,6 +39,7 @@ void CmdSet(ScriptRunner&, CommandArgs);
 void CmdCall(ScriptRunner&, CommandArgs);
 void CmdLogClear(ScriptRunner&, CommandArgs);
 void CmdMark(ScriptRunner&, CommandArgs);
+void CmdPlace(ScriptRunner&, CommandArgs);
 void CmdDump(ScriptRunner&, CommandArgs);
 void CmdSay(ScriptRunner&, CommandArgs);
 void CmdScreenshot(ScriptRunner&, CommandArgs);
@@ -68,6 +69,7 @@ void CmdExpectNoLog(ScriptRunner&, CommandArgs);
 void CmdExpectValue(ScriptRunner&, CommandArgs);
 void CmdExpectNear(ScriptRunner&, CommandArgs);
 void CmdExpectMoved(ScriptRunner&, CommandArgs);
+void CmdExpectCount(ScriptRunner&, CommandArgs);
 
 /// The world position `mark` and `expect moved` measure: of an object, a component's object, or a
 /// position value.

@@ -11,6 +11,8 @@
 #include "level/ScoringTable.h"
 #include "platform/animation.h"
 #include "platform/log.h"
+#include "platform/navigation.h"
+#include "platform/path_follower.h"
 #include "platform/physics.h"
 #include "platform/player_prefs.h"
 #include "platform/random.h"
@@ -34,8 +36,19 @@ void TellVictim(GameObject* obj, HitReaction reaction) {
   for (HitReceiver* receiver : obj->GetComponents<HitReceiver>()) receiver->OnDinosaurHit(reaction);
 }
 
-// Navigation and animation: the wandering is the victim's own; the animator is switched off here.
+void DisableAgent(GameObject* obj) {
+  if (auto* agent = obj->GetComponent<NavMeshAgent>()) agent->SetEnabled(false);
+}
+
+// A hit vehicle stops for good where it stands (its body is then pushed from there).
+void StopFollower(GameObject* obj) {
+  if (auto* follower = obj->GetComponent<PathFollower>()) follower->Stop();
+}
+
+// Navigation and animation: the agent and the animator are the engine's and are switched off
+// here; the wandering is the victim's own and it hears of the hit.
 void DisableAnimation(GameObject* obj) {
+  DisableAgent(obj);
   TellVictim(obj, HitReaction::Halted);
   if (auto* animator = obj->GetComponent<Animator>()) animator->SetEnabled(false);
 }
@@ -107,12 +120,13 @@ void DinoCollider::CollionChecker(GameObject* Obj) {
         SetChildActive(Obj, 1, false);
         break;
       case HitEffect::Vehicle:
-        // Its path mover (the world's traffic) is not part of this build.
+        StopFollower(Obj);
         Play(Sound_Car);
         SetChildActive(Obj, 0, true);
         DisableAnimation(Obj);
         break;
       case HitEffect::Boat:
+        StopFollower(Obj);
         Play(Sound_Car);
         SetChildActive(Obj, 0, true);
         DisableAnimation(Obj);
@@ -127,6 +141,7 @@ void DinoCollider::CollionChecker(GameObject* Obj) {
         break;
       case HitEffect::OilTanker:
         Debug::Log("oilll ");
+        StopFollower(Obj);
         Play(Sound_Car);
         SetChildActive(Obj, 0, true);
         break;
@@ -137,6 +152,7 @@ void DinoCollider::CollionChecker(GameObject* Obj) {
           animator->SetTrigger("DieAnim");
           animator->applyRootMotion = true;
         }
+        DisableAgent(Obj);
         RefreshDamageLabel();
         Play(Sound_Human);
         if (BloodPart) {

@@ -1,6 +1,6 @@
 #pragma once
 // A victim's own side of a scoring hit. The collision scoring switches off what it knows of the
-// engine (the animator, later the navigation agent and the path follower); what a victim does by
+// engine (the animator, the navigation agent and the path follower); what a victim does by
 // itself (a person's running, an animal's wandering and death) belongs to the world's components,
 // which the scoring may not know. A component that implements this hears of the hit at the moment
 // the scoring would have switched that behaviour off, so the order of effects stays the scoring's.

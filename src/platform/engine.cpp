@@ -76,6 +76,7 @@ void Engine::Adopt(Component* c) {
   }
   c->slot_ = static_cast<std::uint32_t>(components_.size());
   components_.push_back(c);
+  walkersDirty_ = true;
   if (buildDepth_ > 0) {
     pendingBuild_.push_back(c);
     return;
@@ -149,6 +150,7 @@ void Engine::Destroy(Component* c) {
   StopRoutines(c);
   if (c->slot_ != kNoSlot) components_[c->slot_] = nullptr;
   componentsDirty_ = true;
+  walkersDirty_ = true;
   // Freed at the end of the frame, so a walk that still holds it stays safe.
   doomedComponents_.emplace_back(c);
   destroysPending_ = true;
@@ -182,6 +184,7 @@ void Engine::TearDown(const std::vector<GameObject*>& roots) {
       CancelInvoke(c, {});
       StopRoutines(c);
       if (c->slot_ != kNoSlot) components_[c->slot_] = nullptr;
+      walkersDirty_ = true;
     }
     o->activeInHierarchy_ = false;
   }
@@ -317,13 +320,29 @@ void Engine::Frame(double realSeconds) {
   Compact();
 }
 
-// Components added during the walk join the next one; destroyed ones leave a null slot.
+// Components added during the walk join the next one; a destroyed one is still in memory until
+// the end of the frame, and fails the checks.
 void Engine::Walk(std::uint8_t wants, void (Component::*moment)()) {
-  const std::size_t n = components_.size();
+  if (walkersDirty_) RebuildWalkers();
+  const std::vector<Component*>& list = walkers_[wants == Component::kWantsFixed ? 0 : wants == Component::kWantsUpdate ? 1 : 2];
+  const std::size_t n = list.size();
   for (std::size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
-    if (c && c->started_ && (c->wants_ & wants) && c->isActiveAndEnabled()) (c->*moment)();
+    Component* c = list[i];
+    if (!c->started_ || !(c->wants_ & wants) || !c->isActiveAndEnabled()) continue;
+    (c->*moment)();
+    // The default moment says it is not wanted: the component drops out of this walk.
+    if (!(c->wants_ & wants)) walkersDirty_ = true;
   }
+}
+
+void Engine::RebuildWalkers() {
+  const std::uint8_t bits[3] = {Component::kWantsFixed, Component::kWantsUpdate, Component::kWantsLate};
+  for (int k = 0; k < 3; ++k) {
+    walkers_[k].clear();
+    for (Component* c : components_)
+      if (c && !c->destroyed_ && (c->wants_ & bits[k])) walkers_[k].push_back(c);
+  }
+  walkersDirty_ = false;
 }
 
 void Engine::RunFrames(int count, double realSecondsEach) {

@@ -11,7 +11,7 @@
 //   5. Start of components added during the fixed steps
 //   6. every Update
 //   7. delayed calls that are due, then waiting routines whose wait is over, then the systems'
-//      AfterUpdate (tweens)
+//      AfterUpdate (tweens, then navigation agents)
 //   8. every LateUpdate
 //   9. objects destroyed during the frame are removed; a requested scene load happens
 //  10. systems' Render
@@ -212,6 +212,7 @@ class Engine {
   const SceneEntry* FindScene(std::string_view name) const;
   void Compact();
   void Walk(std::uint8_t wants, void (Component::*moment)());
+  void RebuildWalkers();
   void Condemn(GameObject* object);
   void RunStep(std::size_t routineIndex);
 
@@ -219,6 +220,10 @@ class Engine {
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> components_;  // in creation order; null where destroyed
   bool componentsDirty_ = false;
+  // Per moment (fixed, every frame, late), the components that still want it, in creation order;
+  // rebuilt before a walk whenever a component came, went or stopped wanting one.
+  std::vector<Component*> walkers_[3];
+  bool walkersDirty_ = true;
   std::vector<Component*> pendingBuild_;
   int buildDepth_ = 0;
   std::vector<Ref<Component>> pendingStarts_;

@@ -43,6 +43,23 @@ Vector3 EulerFromQuat(const Quaternion& q) {
 }
 
 float Clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
+Quaternion LookRotation(const Vector3& forward, const Vector3& up) {
+  const float length = glm::length(forward);
+  if (!(length > 1e-12f)) return Quaternion(1, 0, 0, 0);
+  const Vector3 f = forward / length;
+  Vector3 right = glm::cross(up, f);
+  if (glm::length(right) < 1e-6f) right = Vec3::right;
+  right = glm::normalize(right);
+  const Vector3 trueUp = glm::cross(f, right);
+  return glm::normalize(glm::quat_cast(glm::mat3(right, trueUp, f)));
+}
+
+Quaternion Slerp(const Quaternion& a, const Quaternion& b, float t) {
+  const float f = Clamp01(t);
+  // glm takes the shorter way round only when the two agree in sign.
+  return glm::normalize(glm::slerp(a, glm::dot(a, b) < 0 ? -b : b, f));
+}
+
 float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
 Vector3 Lerp(const Vector3& a, const Vector3& b, float t) { return a + (b - a) * Clamp01(t); }
 

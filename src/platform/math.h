@@ -28,6 +28,12 @@ Vector3 EulerFromQuat(const Quaternion& q);
 /// Rotation of `degrees` about `axis`.
 Quaternion AngleAxis(float degrees, const Vector3& axis);
 
+/// The rotation whose forward (+z) points along `forward` with its up as near `up` as it can be;
+/// no rotation for a zero forward, and a forward along `up` keeps a level right axis (+x).
+Quaternion LookRotation(const Vector3& forward, const Vector3& up = Vec3::up);
+/// Spherical interpolation along the shorter arc, fraction clamped to 0..1.
+Quaternion Slerp(const Quaternion& a, const Quaternion& b, float t);
+
 /// Linear interpolation with the fraction clamped to 0..1.
 float Lerp(float a, float b, float t);
 Vector3 Lerp(const Vector3& a, const Vector3& b, float t);

@@ -42,6 +42,11 @@ Vector3 Transform::position() const {
   return p ? p->TransformPoint(localPosition) : localPosition;
 }
 
+namespace {
+constexpr float kNoScale = 1e-20f;
+bool Collapsed(const Vector3& s) { return std::fabs(s.x) < kNoScale || std::fabs(s.y) < kNoScale || std::fabs(s.z) < kNoScale; }
+}  // namespace
+
 void Transform::SetPosition(const Vector3& world) {
   const Transform* p = parent();
   localPosition = p ? p->InverseTransformPoint(world) : world;
@@ -80,11 +85,26 @@ Vector3 Transform::lossyScale() const {
   return AxisScale(glm::mat3(localToWorldMatrix()));
 }
 
+// Each level's scale, rotation and translation in turn: the same as the matrix of the chain, at a
+// fraction of the cost (every moving object reads its place this way several times a frame).
 Vector3 Transform::TransformPoint(const Vector3& local) const {
-  return Vector3(localToWorldMatrix() * glm::vec4(local, 1));
+  Vector3 p = local;
+  for (const GameObject* o = &owner_; o; o = o->parent()) {
+    const Transform& t = o->transform;
+    p = t.localRotation * (t.localScale * p) + t.localPosition;
+  }
+  return p;
 }
 
 Vector3 Transform::InverseTransformPoint(const Vector3& world) const {
+  // Undone level by level from the root down, unless a level is collapsed to zero scale.
+  bool collapsed = false;
+  for (const GameObject* o = &owner_; o && !collapsed; o = o->parent()) collapsed = Collapsed(o->transform.localScale);
+  if (!collapsed) {
+    const Transform* p = parent();
+    const Vector3 inParent = p ? p->InverseTransformPoint(world) : world;
+    return (glm::inverse(localRotation) * (inParent - localPosition)) / localScale;
+  }
   const glm::mat4 m = localToWorldMatrix();
   if (std::fabs(glm::determinant(glm::mat3(m))) > kSingular) return Vector3(glm::inverse(m) * glm::vec4(world, 1));
   // A collapsed (zero-scale) object, e.g. a panel popping in from scale 0: undo its position and
@@ -113,6 +133,20 @@ void Transform::SetLocalFromWorld(const glm::mat4& world) {
 }
 
 void Transform::Translate(const Vector3& delta, Space space) {
+  // Under parents of unit scale the move is a rotation of the delta into the parent's space, with
+  // no world position to compute and undo (walkers and drivers do this every frame).
+  bool unitScale = true;
+  for (const GameObject* o = owner_.parent(); o && unitScale; o = o->parent())
+    unitScale = o->transform.localScale == Vec3::one;
+  if (unitScale) {
+    if (space == Space::Self) {
+      localPosition += localRotation * delta;
+    } else {
+      const Transform* p = parent();
+      localPosition += p ? glm::inverse(p->rotation()) * delta : delta;
+    }
+    return;
+  }
   SetPosition(position() + (space == Space::Self ? rotation() * delta : delta));
 }
 
@@ -126,6 +160,11 @@ void Transform::Rotate(const Vector3& axis, float degrees, Space space) {
   Quaternion q = AngleAxis(degrees, axis);
   if (space == Space::Self) localRotation = glm::normalize(localRotation * q);
   else SetRotation(q * rotation());
+}
+
+void Transform::LookAt(const Vector3& worldPoint) {
+  const Vector3 to = worldPoint - position();
+  if (glm::length(to) > 1e-9f) SetRotation(LookRotation(to));
 }
 
 // --- GameObject ------------------------------------------------------------------------------

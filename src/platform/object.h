@@ -110,6 +110,8 @@ class Transform {
   void Translate(const Vector3& delta, Space space = Space::Self);
   void Rotate(const Vector3& eulerDegrees, Space space = Space::Self);
   void Rotate(const Vector3& axis, float degrees, Space space = Space::Self);
+  /// Turns so that forward points at `worldPoint` (world up); nothing when it is this very place.
+  void LookAt(const Vector3& worldPoint);
 
   Transform* parent() const;
   /// Re-parent; with `worldPositionStays` the world pose is kept, otherwise the local one.

@@ -21,6 +21,13 @@ constexpr float kTouchDistance = 0.01f;
 // Bullet in single precision loses hits on very long rays.
 constexpr float kLongestRay = 1e5f;
 constexpr float kSmallestMass = 1e-4f;
+// A static that moves (a walking person, a driving car) keeps bounds this much larger than its
+// shape in the broadphase and updates them only once it leaves them: the broadphase's own margin
+// is a few centimetres, so it would otherwise re-sort every mover every step.
+constexpr float kMoverMargin = 1.0f;
+// Statics that never moved are re-read one slice at a time, so a static that game code moves for
+// the first time is followed within this many steps; once it has moved it is re-read every step.
+constexpr std::size_t kStaticSlices = 8;
 // Bullet's own thresholds (0.8 m/s) put slow-rolling objects to sleep mid-roll.
 constexpr float kSleepLinear = 0.1f, kSleepAngular = 0.1f;
 
@@ -56,6 +63,11 @@ struct WakeInBox final : btBroadphaseAabbCallback {
     return true;
   }
 };
+
+bool Within(const btVector3& lo, const btVector3& hi, const btVector3& outerLo, const btVector3& outerHi) {
+  return lo.x() >= outerLo.x() && lo.y() >= outerLo.y() && lo.z() >= outerLo.z() && hi.x() <= outerHi.x() &&
+         hi.y() <= outerHi.y() && hi.z() <= outerHi.z();
+}
 
 bool IsAncestor(const GameObject* maybeAncestor, const GameObject* o) {
   for (const GameObject* p = o->parent(); p; p = p->parent())
@@ -111,6 +123,8 @@ void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
 
 void Rigidbody::OnEnable() { PhysicsSystem::Ensure(engine()).Register(this); }
 void Rigidbody::OnDisable() {
+  // A push given just before the body went away does not wait to act when it comes back.
+  pendingForce_ = pendingAcceleration_ = pendingImpulse_ = pendingVelocityChange_ = Vec3::zero;
   if (auto* s = engine().GetSystem<PhysicsSystem>()) s->Unregister(this);
 }
 void Rigidbody::OnDestroy() { OnDisable(); }
@@ -133,6 +147,8 @@ struct PhysicsSystem::Entry {
   enum class Kind { None, Static, Kinematic, Dynamic };
 
   std::uint32_t id = 0;
+  std::size_t index = 0;  // its place in the world's list of entries
+  bool watched = false;   // in the list re-read every step
   GameObject* owner = nullptr;  // null once every component left; deleted at the next sync
   Ref<GameObject> object;
   Rigidbody* body = nullptr;
@@ -149,6 +165,24 @@ struct PhysicsSystem::Entry {
 
   Vector3 position{0, 0, 0}, scale{1, 1, 1};
   Quaternion rotation{1, 0, 0, 0};
+  // A lone shape off the object's origin sits at this offset (object space, scaled) instead of
+  // inside a one-child compound; Bullet's pose is the shape's, not the object's.
+  Vector3 offset{0, 0, 0};
+  // Where a dynamic body began, to put it back should it fall out of the world.
+  Vector3 origin{0, 0, 0};
+  // The local poses down the parent chain as last seen: while none changed, neither did the
+  // world pose, and nothing is recomputed.
+  struct Link {
+    const GameObject* object;
+    Vector3 position, scale;
+    Quaternion rotation;
+  };
+  std::vector<Link> chain;
+  // A static that game code has moved: re-read every step, and kept in the broadphase with
+  // roomier bounds (moverLo..moverHi, once fatBounds) than its shape's.
+  bool mover = false;
+  bool fatBounds = false;
+  btVector3 moverLo{0, 0, 0}, moverHi{0, 0, 0};
   float mass = 0, drag = 0, angularDrag = 0;
   bool useGravity = true;
   int constraints = 0;
@@ -195,6 +229,9 @@ struct PhysicsSystem::Impl {
   FamilyFilter family;
 
   std::vector<std::unique_ptr<Entry>> entries;
+  // Re-read every step: bodies, statics that game code moves, and anything changed since the
+  // last step. Statics that stand still are re-read one slice at a time instead.
+  std::vector<Entry*> watch;
   std::unordered_map<const GameObject*, Entry*> byObject;
   std::uint32_t nextId = 1;
   double dt = 1.0 / 60.0;
@@ -205,12 +242,18 @@ struct PhysicsSystem::Impl {
   std::vector<Notice> notices, delivering;
   std::vector<std::pair<Ref<GameObject>, Ref<GameObject>>> scripted, scriptedDelivering;
   std::vector<Ref<Component>> receivers;
+  std::vector<Entry*> sleepers;  // sleeping dynamic bodies, gathered at each sync
+  std::size_t slice = 0;
+  float fallLimit = -50;
 
   Impl() {
     world.setGravity(ToBt(gravity));
     // Statics only move when game code moves them; those are refreshed one by one.
     world.setForceUpdateAllAabbs(false);
     world.getPairCache()->setOverlapFilterCallback(&family);
+    // The city stands still: re-balancing a pass of the trees per step is plenty.
+    broadphase.m_fupdates = 0;
+    broadphase.m_dupdates = 1;
   }
   ~Impl() {
     for (auto& e : entries) RemoveFromWorld(*e, false);
@@ -228,9 +271,27 @@ struct PhysicsSystem::Impl {
     e->owner = o;
     e->object = o;
     Entry* raw = e.get();
+    raw->index = entries.size();
     entries.push_back(std::move(e));
     byObject[o] = raw;
+    Watch(*raw);
     return *raw;
+  }
+
+  void Watch(Entry& e) {
+    if (e.watched) return;
+    e.watched = true;
+    watch.push_back(&e);
+  }
+
+  static bool Settled(const Entry& e) { return e.owner && e.kind == Entry::Kind::Static && !e.mover && !e.dirty; }
+
+  // Frees an entry taken out of the world and off the watch list.
+  void Erase(Entry& e) {
+    const std::size_t at = e.index;
+    entries[at] = std::move(entries.back());
+    entries[at]->index = at;
+    entries.pop_back();
   }
 
   // Detaches an entry that has no components left; its Bullet objects go at the next sync.
@@ -238,6 +299,42 @@ struct PhysicsSystem::Impl {
     if (!e.empty() || !e.owner) return;
     byObject.erase(e.owner);
     e.owner = nullptr;
+  }
+
+  static btTransform ShapePose(const Entry& e, const Vector3& p, const Quaternion& q) {
+    return Pose(p + q * e.offset, q);
+  }
+
+  static void Snapshot(Entry& e) {
+    e.chain.clear();
+    for (const GameObject* o = e.owner; o; o = o->parent())
+      e.chain.push_back({o, o->transform.localPosition, o->transform.localScale, o->transform.localRotation});
+  }
+
+  static bool ChainUnchanged(const Entry& e) {
+    std::size_t i = 0;
+    for (const GameObject* o = e.owner; o; o = o->parent(), ++i) {
+      if (i >= e.chain.size()) return false;
+      const Entry::Link& l = e.chain[i];
+      const Transform& t = o->transform;
+      if (l.object != o || l.position != t.localPosition || l.rotation != t.localRotation || l.scale != t.localScale)
+        return false;
+    }
+    return i == e.chain.size();
+  }
+
+  // Wakes the sleeping bodies whose bounds meet `co`'s: those resting on a static solid that
+  // moved or vanished notice it. Only bodies can sleep, and they are few beside the statics.
+  void WakeSleepersAround(const btCollisionObject& co) {
+    if (sleepers.empty()) return;
+    btVector3 lo, hi;
+    co.getCollisionShape()->getAabb(co.getWorldTransform(), lo, hi);
+    for (Entry* s : sleepers) {
+      if (!s->rigid || s->rigid->isActive()) continue;
+      btVector3 slo, shi;
+      s->rigid->getAabb(slo, shi);
+      if (TestAabbAgainstAabb2(lo, hi, slo, shi)) s->rigid->activate(true);
+    }
   }
 
   void WakeAround(const btCollisionObject& co) {
@@ -289,6 +386,7 @@ struct PhysicsSystem::Impl {
   void BuildShape(Entry& e) {
     e.shapes.clear();
     e.shape = nullptr;
+    e.offset = Vec3::zero;
     e.trigger = false;
     e.hollow = false;
     bool anySolid = false;
@@ -305,8 +403,9 @@ struct PhysicsSystem::Impl {
     if (parts.empty()) {
       e.hollow = true;
       e.shapes.push_back(std::make_unique<btEmptyShape>());
-    } else if (parts.size() == 1 && parts[0].center == Vec3::zero) {
+    } else if (parts.size() == 1) {
       e.shapes.push_back(MakeShape(parts[0], e.scale));
+      e.offset = parts[0].center * e.scale;
     } else {
       auto compound = std::make_unique<btCompoundShape>(false, static_cast<int>(parts.size()));
       for (const Collider::Shape& s : parts) {
@@ -360,13 +459,15 @@ struct PhysicsSystem::Impl {
   void Build(Entry& e) {
     RemoveFromWorld(e, true);
     e.dirty = false;
+    e.fatBounds = false;
     if (e.empty()) return;
     Transform& t = e.owner->transform;
     e.position = t.position();
     e.rotation = t.rotation();
     e.scale = t.lossyScale();
     BuildShape(e);
-    const btTransform pose = Pose(e.position, e.rotation);
+    Snapshot(e);
+    const btTransform pose = ShapePose(e, e.position, e.rotation);
 
     if (!e.body) {
       e.kind = Entry::Kind::Static;
@@ -379,6 +480,8 @@ struct PhysicsSystem::Impl {
       e.co->setUserPointer(&e);
       world.addCollisionObject(e.co.get(), btBroadphaseProxy::StaticFilter,
                                btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+      // As Bullet does for static bodies: asleep, so no step refreshes bounds that never change.
+      e.co->setActivationState(ISLAND_SLEEPING);
       WakeAround(*e.co);
       return;
     }
@@ -396,6 +499,17 @@ struct PhysicsSystem::Impl {
     }
     body->setCollisionFlags(flags);
     body->setSleepingThresholds(kSleepLinear, kSleepAngular);
+    if (e.kind == Entry::Kind::Dynamic && !e.hollow) {
+      // A hard push moves a small prop further in one step than it is thick; a swept sphere
+      // inside it keeps it from passing through the ground.
+      btVector3 lo, hi;
+      e.shape->getAabb(btTransform::getIdentity(), lo, hi);
+      const btVector3 extent = hi - lo;
+      const float thinnest = std::min({extent.x(), extent.y(), extent.z()});
+      body->setCcdMotionThreshold(thinnest * 0.5f);
+      body->setCcdSweptSphereRadius(thinnest * 0.4f);
+    }
+    e.origin = e.position;
     body->setUserPointer(&e);
     e.co = std::move(body);
     ApplyBodySettings(e);
@@ -414,9 +528,9 @@ struct PhysicsSystem::Impl {
     }
   }
 
-  bool ShapeChanged(const Entry& e) const {
+  bool ShapeChanged(const Entry& e, bool chainMoved) const {
     if (e.body && e.body->isKinematic != (e.kind == Entry::Kind::Kinematic)) return true;
-    if (e.owner->transform.lossyScale() != e.scale) return true;
+    if (chainMoved && e.owner->transform.lossyScale() != e.scale) return true;
     for (const Collider* c : e.colliders)
       if (c->Describe() != c->built_) return true;
     return false;
@@ -430,14 +544,26 @@ struct PhysicsSystem::Impl {
     if (p == e.position && q == e.rotation) return;
     e.position = p;
     e.rotation = q;
-    const btTransform pose = Pose(p, q);
+    const btTransform pose = ShapePose(e, p, q);
     switch (e.kind) {
-      case Entry::Kind::Static:
-        WakeAround(*e.co);
+      case Entry::Kind::Static: {
+        WakeSleepersAround(*e.co);
         e.co->setWorldTransform(pose);
-        world.updateSingleAabb(e.co.get());
-        WakeAround(*e.co);
+        btVector3 lo, hi;
+        e.shape->getAabb(pose, lo, hi);
+        e.mover = true;
+        if (!e.fatBounds || !Within(lo, hi, e.moverLo, e.moverHi)) {
+          const btVector3 margin(kMoverMargin, kMoverMargin, kMoverMargin);
+          e.moverLo = lo - margin;
+          e.moverHi = hi + margin;
+          e.fatBounds = true;
+        }
+        // Told every step it moves, even with the same bounds: that keeps it among the
+        // broadphase's moving objects instead of shuttling between its two trees.
+        broadphase.setAabb(e.co->getBroadphaseHandle(), e.moverLo, e.moverHi, &dispatcher);
+        WakeSleepersAround(*e.co);
         break;
+      }
       case Entry::Kind::Kinematic:
         // The step derives the kinematic velocity from the last pose, so only the target is set.
         e.rigid->setWorldTransform(pose);
@@ -486,32 +612,63 @@ struct PhysicsSystem::Impl {
 
   // Brings the world up to date with the components: deletes what left, rebuilds what changed,
   // follows moved transforms and, before a step, pushes velocities and forces.
-  void Sync(bool stepping) {
-    for (std::size_t i = 0; i < entries.size();) {
-      Entry& e = *entries[i];
+  void Refresh(Entry& e, bool stepping) {
+    const bool moved = !ChainUnchanged(e);
+    if (e.dirty || ShapeChanged(e, moved)) {
+      Build(e);
+    } else {
+      if (moved) {
+        FollowTransform(e);
+        Snapshot(e);
+      }
+      if (e.body && BodySettingsChanged(e)) ApplyBodySettings(e);
+    }
+    if (e.body && e.rigid) PushMotion(e, stepping);
+  }
+
+  void Sync(bool stepping, bool everything) {
+    sleepers.clear();
+    for (std::size_t i = 0; i < watch.size();) {
+      Entry& e = *watch[i];
       if (e.owner && !e.object) Release(e);  // defensive: the object vanished unannounced
       if (!e.owner) {
         RemoveFromWorld(e, true);
-        entries[i] = std::move(entries.back());
-        entries.pop_back();
+        watch[i] = watch.back();
+        watch.pop_back();
+        Erase(e);
+        continue;
+      }
+      if (e.kind == Entry::Kind::Dynamic && !e.rigid->isActive()) sleepers.push_back(&e);
+      ++i;
+    }
+    for (std::size_t i = 0; i < watch.size();) {
+      Entry& e = *watch[i];
+      Refresh(e, stepping);
+      if (Settled(e)) {
+        e.watched = false;
+        watch[i] = watch.back();
+        watch.pop_back();
         continue;
       }
       ++i;
     }
-    for (auto& ptr : entries) {
-      Entry& e = *ptr;
-      if (e.dirty || ShapeChanged(e)) {
-        Build(e);
-      } else {
-        FollowTransform(e);
-        if (e.body && BodySettingsChanged(e)) ApplyBodySettings(e);
+    slice = (slice + 1) % kStaticSlices;
+    const std::size_t first = everything ? 0 : slice, stride = everything ? 1 : kStaticSlices;
+    for (std::size_t i = first; i < entries.size(); i += stride) {
+      Entry& e = *entries[i];
+      if (e.watched) continue;
+      if (e.owner && !e.object) {
+        Release(e);
+        Watch(e);  // taken out at the next sync
+        continue;
       }
-      if (e.body && e.rigid) PushMotion(e, stepping);
+      Refresh(e, stepping);
+      if (!Settled(e)) Watch(e);
     }
   }
 
   void WriteBack() {
-    for (auto& ptr : entries) {
+    for (Entry* ptr : watch) {
       Entry& e = *ptr;
       if (e.kind != Entry::Kind::Dynamic) continue;
       // Falling asleep zeroes the velocity, so it is read even from sleeping bodies.
@@ -519,13 +676,38 @@ struct PhysicsSystem::Impl {
       e.angularVelocity = e.body->angularVelocity = FromBt(e.rigid->getAngularVelocity());
       if (!e.rigid->isActive()) continue;
       const btTransform& pose = e.rigid->getWorldTransform();
+      const Quaternion q = FromBt(pose.getRotation());
       Transform& t = e.owner->transform;
-      t.SetPosition(FromBt(pose.getOrigin()));
-      t.SetRotation(FromBt(pose.getRotation()));
+      t.SetPosition(FromBt(pose.getOrigin()) - q * e.offset);
+      t.SetRotation(q);
       // What the transform reads back, so the next sync does not mistake rounding for a move.
       e.position = t.position();
       e.rotation = t.rotation();
+      Snapshot(e);
+      if (e.position.y < fallLimit) CatchFall(e);
     }
+  }
+
+  // Nothing may leave the world: a body that falls below the limit goes back to where it began,
+  // at rest; one that began down there is taken out of the scene.
+  void CatchFall(Entry& e) {
+    GameObject* o = e.owner;
+    if (e.origin.y < fallLimit) {
+      Debug::LogWarning("Physics: " + o->name + " fell out of the world at " + FormatVector(e.position) +
+                        "; it is removed");
+      o->engine().Destroy(o);
+      return;
+    }
+    Debug::LogWarning("Physics: " + o->name + " fell out of the world at " + FormatVector(e.position) +
+                      "; put back at " + FormatVector(e.origin));
+    o->transform.SetPosition(e.origin);
+    e.body->velocity = e.body->angularVelocity = Vec3::zero;
+    e.rigid->setLinearVelocity(btVector3(0, 0, 0));
+    e.rigid->setAngularVelocity(btVector3(0, 0, 0));
+    e.rigid->clearForces();
+    e.velocity = e.angularVelocity = Vec3::zero;
+    FollowTransform(e);
+    Snapshot(e);
   }
 
   static Vector3 VelocityOf(const Entry& e) {
@@ -637,7 +819,7 @@ void PhysicsSystem::PhysicsStep(double dt) {
   if (dt <= 0) return;
   Impl& w = *impl_;
   w.dt = dt;
-  w.Sync(true);
+  w.Sync(true, false);
   w.world.stepSimulation(static_cast<btScalar>(dt), 0);
   w.WriteBack();
   w.CollectContacts();
@@ -664,7 +846,7 @@ std::optional<RaycastHit> PhysicsSystem::Raycast(const Ray& ray, float maxDistan
   const float len = glm::length(ray.direction);
   if (!(len > 0) || !(maxDistance > 0)) return std::nullopt;
   Impl& w = *impl_;
-  w.Sync(false);
+  w.Sync(false, true);
   const Vector3 dir = ray.direction / len;
   const float reach = std::min(maxDistance, kLongestRay);
   const btVector3 from = ToBt(ray.origin), to = ToBt(ray.origin + dir * reach);
@@ -688,6 +870,12 @@ std::size_t PhysicsSystem::objectCount() const {
   return static_cast<std::size_t>(impl_->world.getNumCollisionObjects());
 }
 
+void PhysicsSystem::Moved(GameObject* object) {
+  if (!object) return;
+  if (Entry* e = impl_->Find(object)) impl_->Watch(*e);
+  for (GameObject* child : object->children()) Moved(child);
+}
+
 void PhysicsSystem::Register(Rigidbody* body) {
   Entry& e = impl_->Obtain(body->gameObject());
   if (e.body == body) return;
@@ -697,6 +885,7 @@ void PhysicsSystem::Register(Rigidbody* body) {
   }
   e.body = body;
   e.dirty = true;
+  impl_->Watch(e);
 }
 
 void PhysicsSystem::Unregister(Rigidbody* body) {
@@ -704,6 +893,7 @@ void PhysicsSystem::Unregister(Rigidbody* body) {
   if (!e || e->body != body) return;
   e->body = nullptr;
   e->dirty = true;
+  impl_->Watch(*e);
   impl_->Release(*e);
 }
 
@@ -712,6 +902,7 @@ void PhysicsSystem::Register(Collider* collider) {
   if (std::find(e.colliders.begin(), e.colliders.end(), collider) != e.colliders.end()) return;
   e.colliders.push_back(collider);
   e.dirty = true;
+  impl_->Watch(e);
 }
 
 void PhysicsSystem::Unregister(Collider* collider) {
@@ -721,6 +912,7 @@ void PhysicsSystem::Unregister(Collider* collider) {
   if (it == e->colliders.end()) return;
   e->colliders.erase(it);
   e->dirty = true;
+  impl_->Watch(*e);
   impl_->Release(*e);
 }
 

@@ -10,6 +10,10 @@
 //   since the last step is pushed: moved transforms (a dynamic body whose transform was moved is
 //   teleported there, keeping its velocity), a written `velocity`, added forces, changed collider
 //   sizes, masses and constraints. After it, dynamic bodies write their pose and velocity back.
+//   Bodies, statics that have moved before and anything whose components came or went are read
+//   every step; a static that has never moved is read once every 8 steps (a city of props costs
+//   nothing while it stands), so its first move is followed within 8 steps, and every one after
+//   at the next. A ray cast reads everything first.
 // - Contacts: a pair of objects that touches after a step and did not after the previous one has
 //   begun touching; every component of both objects then hears OnCollisionEnter (only pairs where
 //   at least one object has a body). The notices are collected during the step and handed out
@@ -185,6 +189,10 @@ class PhysicsSystem final : public EngineSystem {
 
   /// Objects currently in the world (statics and bodies).
   std::size_t objectCount() const;
+
+  /// Game code put the object (and what hangs under it) somewhere on purpose: it is read at the
+  /// next step even if it is a static that never moved.
+  void Moved(GameObject* object);
 
  private:
   friend class Collider;

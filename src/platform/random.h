@@ -6,6 +6,8 @@ namespace ds {
 
 class Random {
  public:
+  /// The seed a run starts from when none is given.
+  static constexpr std::uint64_t kDefaultSeed = 0x5eed5eedULL;
   static void InitState(std::uint64_t seed);
   /// Uniform float in [min, max].
   static float Range(float min, float max);

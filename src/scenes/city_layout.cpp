@@ -89,6 +89,224 @@ CityKind ReadKind(const Json& k, const std::string& where) {
   return kind;
 }
 
+bool Flag(const Json& obj, const char* key, const std::string& where) {
+  const Json& v = Member(obj, key, where);
+  if (!v.is_boolean()) Bad(where, std::string("\"") + key + "\" is not true or false");
+  return v.get<bool>();
+}
+
+int Whole(const Json& obj, const char* key, const std::string& where) {
+  const Json& v = Member(obj, key, where);
+  if (!v.is_number_integer()) Bad(where, std::string("\"") + key + "\" is not a whole number");
+  return v.get<int>();
+}
+
+// An entry's own name, which its list keeps unique.
+std::string Named(const Json& o, std::string& where, std::set<std::string>& names, const char* what) {
+  std::string name = Text(o, "name", where);
+  where += " (\"" + name + "\")";
+  if (!names.insert(name).second) Bad(where, std::string("the name is used by an earlier ") + what);
+  return name;
+}
+
+// A list of positions, each "x y z" as a list of three numbers.
+std::vector<Vector3> Points(const Json& list, const std::string& where) {
+  std::vector<Vector3> out;
+  for (std::size_t k = 0; k < list.size(); ++k)
+    out.push_back(Triple(Json{{"p", list[k]}}, "p", where + " " + Entry("points", k), false));
+  return out;
+}
+
+CityNavigation ReadNavigation(const Json& n, const CityLayout& city) {
+  const std::string where = "life.navigation";
+  CityNavigation nav;
+  nav.cellSize = Number(n, "cellSize", where);
+  nav.agentRadius = Number(n, "agentRadius", where);
+  nav.agentHeight = Number(n, "agentHeight", where);
+  nav.maxClimb = Number(n, "maxClimb", where);
+  if (!(nav.cellSize >= 0.1f && nav.cellSize <= 2)) Bad(where, "\"cellSize\" must lie from 0.1 to 2");
+  if (!(nav.agentRadius >= 0 && nav.agentHeight > 0 && nav.maxClimb >= 0))
+    Bad(where, "the agent's radius, height and climb must not be negative");
+  const Json& cuts = List(n, "cutKinds", where);
+  for (std::size_t i = 0; i < cuts.size(); ++i) {
+    if (!cuts[i].is_string() || !city.kinds.contains(cuts[i].get<std::string>()))
+      Bad(where + " " + Entry("cutKinds", i), "is not one of \"kinds\"");
+    nav.cutKinds.push_back(cuts[i].get<std::string>());
+  }
+  const Json& areas = List(n, "areas", where);
+  std::set<std::string> names;
+  for (std::size_t i = 0; i < areas.size(); ++i) {
+    std::string at = where + " " + Entry("areas", i);
+    CityArea a;
+    a.name = Named(areas[i], at, names, "area");
+    a.position = Triple(areas[i], "pos", at, false);
+    a.size = Triple(areas[i], "size", at, true);
+    a.heading = Number(areas[i], "heading", at);
+    a.area = Whole(areas[i], "area", at);
+    if (a.area < 2 || a.area > 15) Bad(at, "\"area\" must lie from 2 to 15 (0 is the ground, 1 a cut-out)");
+    nav.areas.push_back(std::move(a));
+  }
+  return nav;
+}
+
+CityRouteLoop ReadLoop(const Json& o, const std::string& where) {
+  const std::string loop = Text(o, "loop", where);
+  if (loop == "none") return CityRouteLoop::None;
+  if (loop == "loop") return CityRouteLoop::Loop;
+  if (loop == "pingpong") return CityRouteLoop::PingPong;
+  Bad(where, "\"loop\" is \"" + loop + "\", not none, loop or pingpong");
+}
+
+// Every object the life section drives must be in the city, and drive only once.
+const CityObject& Driven(const CityLayout& city, const Json& o, const std::string& where,
+                         std::set<std::string>& driven) {
+  const std::string name = Text(o, "object", where);
+  const CityObject* obj = city.Object(name);
+  if (!obj) Bad(where, "object \"" + name + "\" is not one of \"objects\"");
+  if (!driven.insert(name).second) Bad(where, "object \"" + name + "\" is already given life by an earlier entry");
+  return *obj;
+}
+
+CityLife ReadLife(const Json& l, const CityLayout& city) {
+  CityLife life;
+  life.navigation = ReadNavigation(Member(l, "navigation", "life"), city);
+
+  std::set<std::string> names;
+  const Json& refs = List(l, "refPoints", "life");
+  for (std::size_t i = 0; i < refs.size(); ++i) {
+    std::string where = "life " + Entry("refPoints", i);
+    CityRefPoints r;
+    r.name = Named(refs[i], where, names, "entry");
+    const Json& points = List(refs[i], "points", where);
+    if (points.size() != kCityRefPoints)
+      Bad(where, "holds " + std::to_string(points.size()) + " points, " + std::to_string(kCityRefPoints) + " expected");
+    r.points = Points(points, where);
+    life.refPoints.push_back(std::move(r));
+  }
+
+  const Json& pools = List(l, "peoplePools", "life");
+  for (std::size_t i = 0; i < pools.size(); ++i) {
+    std::string where = "life " + Entry("peoplePools", i);
+    CityPeoplePool p;
+    p.name = Named(pools[i], where, names, "entry");
+    p.position = Triple(pools[i], "pos", where, false);
+    p.heading = Number(pools[i], "heading", where);
+    const Json& people = List(pools[i], "people", where);
+    if (people.size() != kCityPoolPeople)
+      Bad(where, "holds " + std::to_string(people.size()) + " people, a pool holds " + std::to_string(kCityPoolPeople));
+    for (std::size_t k = 0; k < people.size(); ++k) {
+      const std::string at = where + " " + Entry("people", k);
+      p.people.push_back({Triple(people[k], "offset", at, false), Number(people[k], "heading", at)});
+    }
+    life.peoplePools.push_back(std::move(p));
+  }
+
+  const Json& wanderers = List(l, "wanderers", "life");
+  for (std::size_t i = 0; i < wanderers.size(); ++i) {
+    std::string where = "life " + Entry("wanderers", i);
+    CityWanderer w;
+    w.name = Named(wanderers[i], where, names, "entry");
+    w.position = Triple(wanderers[i], "pos", where, false);
+    life.wanderers.push_back(std::move(w));
+  }
+  for (const std::string& n : names)
+    if (city.Object(n)) Bad("life", "\"" + n + "\" is also the name of one of \"objects\"");
+
+  std::set<std::string> driven;
+  const Json& animals = List(l, "animals", "life");
+  for (std::size_t i = 0; i < animals.size(); ++i) {
+    const std::string where = "life " + Entry("animals", i);
+    CityAnimal a;
+    a.object = Driven(city, animals[i], where, driven).name;
+    a.speed = Number(animals[i], "speed", where);
+    a.towardsDino = Flag(animals[i], "towardsDino", where);
+    a.fixAngle = Flag(animals[i], "fixAngle", where);
+    a.hunt = Flag(animals[i], "hunt", where);
+    const Json& herd = Member(animals[i], "refPoints", where);
+    if (!herd.is_string()) Bad(where, "\"refPoints\" is not a text");
+    a.refPoints = herd.get<std::string>();
+    if (!a.refPoints.empty() && !life.RefPoints(a.refPoints))
+      Bad(where, "\"refPoints\" names \"" + a.refPoints + "\", which is not one of life.refPoints");
+    life.animals.push_back(std::move(a));
+  }
+
+  std::set<std::string> routeNames;
+  const Json& routes = List(l, "routes", "life");
+  for (std::size_t i = 0; i < routes.size(); ++i) {
+    std::string where = "life " + Entry("routes", i);
+    CityRoute r;
+    r.name = Named(routes[i], where, routeNames, "route");
+    r.loop = ReadLoop(routes[i], where);
+    const Json& points = List(routes[i], "points", where);
+    if (points.size() < 2) Bad(where, "a route needs at least 2 points");
+    r.points = Points(points, where);
+    life.routes.push_back(std::move(r));
+  }
+  auto routeOf = [&life](const Json& o, const std::string& where) -> const CityRoute& {
+    const std::string name = Text(o, "route", where);
+    const CityRoute* r = life.Route(name);
+    if (!r) Bad(where, "route \"" + name + "\" is not one of life.routes");
+    return *r;
+  };
+  auto waypoint = [](int at, const CityRoute& r, const std::string& where, const char* what) {
+    if (at < 0 || at >= static_cast<int>(r.points.size()))
+      Bad(where, std::string(what) + " " + std::to_string(at) + " is not a waypoint of route \"" + r.name + "\" (0 to " +
+                     std::to_string(r.points.size() - 1) + ")");
+  };
+
+  const Json& vehicles = List(l, "vehicles", "life");
+  for (std::size_t i = 0; i < vehicles.size(); ++i) {
+    const std::string where = "life " + Entry("vehicles", i);
+    CityVehicle v;
+    v.object = Driven(city, vehicles[i], where, driven).name;
+    const CityRoute& route = routeOf(vehicles[i], where);
+    v.route = route.name;
+    v.start = Whole(vehicles[i], "start", where);
+    waypoint(v.start, route, where, "\"start\"");
+    v.speed = Number(vehicles[i], "speed", where);
+    if (!(v.speed > 0)) Bad(where, "\"speed\" must be above 0");
+    if (auto it = vehicles[i].find("changeSpeedAt"); it != vehicles[i].end()) {
+      if (!it->is_array()) Bad(where, "\"changeSpeedAt\" is not a list");
+      for (const Json& at : *it) {
+        if (!at.is_number_integer()) Bad(where, "\"changeSpeedAt\" holds something other than whole numbers");
+        waypoint(at.get<int>(), route, where, "\"changeSpeedAt\"");
+        v.changeSpeedAt.push_back(at.get<int>());
+      }
+    }
+    if (auto it = vehicles[i].find("stops"); it != vehicles[i].end()) {
+      if (!it->is_array()) Bad(where, "\"stops\" is not a list");
+      for (std::size_t k = 0; k < it->size(); ++k) {
+        const std::string at = where + " " + Entry("stops", k);
+        CityStop stop{Whole((*it)[k], "at", at), Number((*it)[k], "seconds", at)};
+        waypoint(stop.at, route, at, "\"at\"");
+        if (!(stop.seconds >= 0)) Bad(at, "\"seconds\" must not be negative");
+        v.stops.push_back(stop);
+      }
+    }
+    life.vehicles.push_back(std::move(v));
+  }
+
+  const Json& trains = List(l, "trains", "life");
+  std::set<std::string> trainNames = names;
+  for (std::size_t i = 0; i < trains.size(); ++i) {
+    std::string where = "life " + Entry("trains", i);
+    CityTrain t;
+    t.name = Named(trains[i], where, trainNames, "entry");
+    if (city.Object(t.name)) Bad(where, "the name is also one of \"objects\"");
+    t.route = routeOf(trains[i], where).name;
+    t.speed = Number(trains[i], "speed", where);
+    t.engineKind = Text(trains[i], "engine", where);
+    t.wagonKind = Text(trains[i], "wagon", where);
+    for (const std::string* k : {&t.engineKind, &t.wagonKind})
+      if (!city.kinds.contains(*k)) Bad(where, "kind \"" + *k + "\" is not one of \"kinds\"");
+    t.wagons = Whole(trains[i], "wagons", where);
+    t.gap = Number(trains[i], "gap", where);
+    if (!(t.speed > 0) || t.wagons < 0 || !(t.gap > 0)) Bad(where, "speed and gap must be above 0, wagons not negative");
+    life.trains.push_back(std::move(t));
+  }
+  return life;
+}
+
 CityLayout ReadLayout(const Json& doc) {
   CityLayout city;
   if (Number(doc, "version", "") != 1) Bad("", "is not version 1 of the layout");
@@ -123,6 +341,7 @@ CityLayout ReadLayout(const Json& doc) {
     const std::string where = Entry("startPoints", i) + " (level " + std::to_string(i + 1) + ")";
     city.startPoints.push_back({Triple(starts[i], "pos", where, false), Number(starts[i], "heading", where)});
   }
+  if (auto life = doc.find("life"); life != doc.end()) city.life = ReadLife(*life, city);
   return city;
 }
 
@@ -209,6 +428,24 @@ T OrEmpty(std::optional<T> loaded, const std::string& error) {
 }
 
 }  // namespace
+
+const CityRoute* CityLife::Route(const std::string& name) const {
+  for (const CityRoute& r : routes)
+    if (r.name == name) return &r;
+  return nullptr;
+}
+
+const CityRefPoints* CityLife::RefPoints(const std::string& name) const {
+  for (const CityRefPoints& r : refPoints)
+    if (r.name == name) return &r;
+  return nullptr;
+}
+
+const CityObject* CityLayout::Object(const std::string& name) const {
+  for (const CityObject& o : objects)
+    if (o.name == name) return &o;
+  return nullptr;
+}
 
 std::optional<CityLayout> LoadCityLayout(const std::string& path, std::string& error) {
   return LoadFile(path, error, ReadLayout);

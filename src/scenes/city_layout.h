@@ -37,6 +37,115 @@ struct CityStartPoint {
   float heading = 0;
 };
 
+// --- the city's life (the optional "life" section) ----------------------------------------------
+
+/// A box on the ground that gives the navigation mesh another area (water, ...).
+struct CityArea {
+  std::string name;
+  Vector3 position{0, 0, 0};
+  Vector3 size{1, 1, 1};
+  float heading = 0;
+  int area = 2;  ///< 2 to 15; 0 and 1 are the walkable ground and the cut-outs
+};
+
+struct CityNavigation {
+  float cellSize = 0.5f;
+  float agentRadius = 0.5f;
+  float agentHeight = 2;
+  float maxClimb = 0.4f;
+  /// Objects of these kinds are cut out of the walkable ground.
+  std::vector<std::string> cutKinds;
+  std::vector<CityArea> areas;
+};
+
+/// A herd's reference points: exactly kCityRefPoints of them.
+struct CityRefPoints {
+  std::string name;
+  std::vector<Vector3> points;
+};
+inline constexpr std::size_t kCityRefPoints = 14;
+
+struct CityPerson {
+  Vector3 offset{0, 0, 0};  ///< from the pool's container, in its own space
+  float heading = 0;        ///< relative to the container
+};
+
+/// A container of exactly kCityPoolPeople shuttling people.
+struct CityPeoplePool {
+  std::string name;
+  Vector3 position{0, 0, 0};
+  float heading = 0;
+  std::vector<CityPerson> people;
+};
+inline constexpr std::size_t kCityPoolPeople = 11;
+
+/// A person who wanders the navigation mesh.
+struct CityWanderer {
+  std::string name;
+  Vector3 position{0, 0, 0};
+};
+
+/// How one animal of the city's objects reacts to the dinosaur.
+struct CityAnimal {
+  std::string object;
+  float speed = 0;
+  bool towardsDino = false;
+  bool fixAngle = false;
+  bool hunt = false;
+  /// The herd whose reference points it wanders between; empty: it stays put.
+  std::string refPoints;
+};
+
+enum class CityRouteLoop { None, Loop, PingPong };
+
+struct CityRoute {
+  std::string name;
+  CityRouteLoop loop = CityRouteLoop::None;
+  std::vector<Vector3> points;
+};
+
+struct CityStop {
+  int at = 0;
+  float seconds = 0;
+};
+
+/// One of the city's objects driving a route, from its waypoint `start` (where it stands).
+struct CityVehicle {
+  std::string object;
+  std::string route;
+  int start = 0;
+  float speed = 1;
+  /// Waypoints where its animator gets a new random speed (CarSpeedControoler.ChangeSpeed).
+  std::vector<int> changeSpeedAt;
+  std::vector<CityStop> stops;
+};
+
+/// An engine and its wagons under one parent, on a route from its first waypoint.
+struct CityTrain {
+  std::string name;
+  std::string route;
+  float speed = 1;
+  std::string engineKind;
+  std::string wagonKind;
+  int wagons = 0;
+  /// Distance between the centres of consecutive cars.
+  float gap = 1;
+};
+
+struct CityLife {
+  CityNavigation navigation;
+  std::vector<CityRefPoints> refPoints;
+  std::vector<CityPeoplePool> peoplePools;
+  std::vector<CityWanderer> wanderers;
+  std::vector<CityAnimal> animals;
+  std::vector<CityRoute> routes;
+  std::vector<CityVehicle> vehicles;
+  std::vector<CityTrain> trains;
+
+  const CityRoute* Route(const std::string& name) const;
+  const CityRefPoints* RefPoints(const std::string& name) const;
+};
+
 struct CityLayout {
   /// The city spans -halfExtent..halfExtent on x and z.
   float halfExtent = 0;
@@ -44,6 +153,10 @@ struct CityLayout {
   std::vector<CityObject> objects;
   /// One per city level, in level order.
   std::vector<CityStartPoint> startPoints;
+  /// People, animals, traffic and the navigation mesh; a city without it stands still.
+  std::optional<CityLife> life;
+
+  const CityObject* Object(const std::string& name) const;
 };
 
 /// One start point per city level.

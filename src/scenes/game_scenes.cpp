@@ -1,11 +1,15 @@
 #include "scenes/game_scenes.h"
 
 #include "ads/register_ads_types.h"
+#include "camera/register_camera_types.h"
 #include "controls/register_controls_types.h"
 #include "level/register_level_types.h"
 #include "menu/register_menu_types.h"
+#include "platform/animation.h"
 #include "platform/camera.h"
 #include "platform/log.h"
+#include "platform/navigation.h"
+#include "platform/path_follower.h"
 #include "platform/pointer_relay.h"
 #include "platform/reflect.h"
 #include "platform/ui.h"
@@ -13,6 +17,7 @@
 #include "scenes/level_page_hooks.h"
 #include "scenes/menu_scene.h"
 #include "scenes/startup_scene.h"
+#include "world/register_world_types.h"
 
 namespace ds {
 
@@ -36,7 +41,13 @@ void RegisterGameTypes() {
   RegisterControlsTypes();
   RegisterMenuTypes();
   RegisterAdsTypes();
+  RegisterWorldTypes();
+  RegisterCameraTypes();
   TypeRegistry::Register<PointerRelay>();
+  // Engine parts the city's life uses, so scripts can name them before one exists.
+  TypeRegistry::Register<NavMeshAgent>();
+  TypeRegistry::Register<PathFollower>();
+  TypeRegistry::Register<AnimationPlayer>();
 }
 
 void RegisterGameScenes(Engine& engine) {

@@ -2,10 +2,12 @@
 
 #include "platform/camera.h"
 #include "platform/log.h"
+#include "platform/navigation.h"
 #include "platform/physics.h"
 #include "platform/player_prefs.h"
 #include "platform/random.h"
 #include "platform/reflect.h"
+#include "platform/tween.h"
 #include "platform/ui.h"
 #include "scenes/game_scenes.h"
 
@@ -45,6 +47,9 @@ Game::Game(const GameOptions& options) {
   }
   EventSystem::Ensure(*engine_);
   InstallWorldPicker(*engine_);
+  // Made here so their order in the frame is fixed: tweens, then agents.
+  TweenSystem::Of(*engine_);
+  NavigationSystem::Ensure(*engine_);
 }
 
 GameWindow* Game::window() const { return engine_ ? GameWindow::Of(*engine_) : nullptr; }

@@ -41,6 +41,7 @@
 #include "platform/player_prefs.h"
 #include "platform/ui.h"
 #include "scenes/city_layout.h"
+#include "scenes/city_life.h"
 #include "scenes/map_view.h"
 #include "scenes/pause_on_focus_loss.h"
 #include "scenes/scene_models.h"
@@ -599,6 +600,7 @@ void BuildGamePlayScene(Engine& engine) {
   BuildSounds(s, pages->sounds);
   BuildHud(s, pages->hud);
   BuildPages(s, *pages);
+  BuildCityLife(engine, city);
   engine.CreateObject("FocusPause")->AddComponent<PauseOnFocusLoss>();
 }
 

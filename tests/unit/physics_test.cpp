@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "platform/camera.h"
 #include "platform/engine.h"
 #include "platform/input.h"
+#include "platform/log.h"
 #include "platform/physics.h"
 #include "platform/reflect.h"
 #include "platform/ui.h"
@@ -385,6 +387,70 @@ TEST_F(PhysicsTest, WorldPickerFindsWhatTheMainCameraPointsAt) {
   EXPECT_EQ(events->TargetAt(centre)->name, "far");
   eye->SetActive(false);
   EXPECT_EQ(events->TargetAt(centre), nullptr);
+}
+
+
+// A prop standing on its base: its one box lies half its height above the object's origin.
+TEST_F(PhysicsTest, BodyWithAnOffCentreBoxRestsOnItsBaseAndTurnsAboutTheBox) {
+  Ground();
+  GameObject* post = engine.CreateObject("post");
+  post->transform.localPosition = {0, 1, 0};
+  auto* box = post->AddComponent<BoxCollider>();
+  box->size = {1, 2, 1};
+  box->center = {0, 1, 0};
+  post->AddComponent<Rigidbody>();
+  Steps(120);
+  EXPECT_NEAR(post->transform.position().y, 0, 0.05f);
+  auto hit = Physics::Raycast({{0, 5, 0}, {0, -1, 0}});
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->gameObject, post);
+  EXPECT_NEAR(hit->point.y, 2, 0.05f);
+  // Spun about its middle, the base swings out while the box's centre stays put.
+  physics.SetGravity(Vec3::zero);
+  post->transform.localPosition = {0, 10, 0};
+  Steps(1);
+  post->GetComponent<Rigidbody>()->angularVelocity = {0, 0, glm::half_pi<float>()};
+  Steps(60);
+  const Vector3 centre = post->transform.TransformPoint({0, 1, 0});
+  EXPECT_NEAR(centre.x, 0, 0.05f);
+  EXPECT_NEAR(centre.y, 11, 0.05f);
+  EXPECT_GT(std::abs(post->transform.position().x), 0.9f);
+}
+
+// Statics sleep; one that moves or goes still wakes the bodies resting on it.
+TEST_F(PhysicsTest, SleepingBodiesNoticeTheStaticTheyRestOnMove) {
+  GameObject* floor = Ground();
+  GameObject* crate = Box("crate", {0, 0.6f, 0}, {1, 1, 1}, true);
+  Steps(300);  // long enough to fall asleep
+  ASSERT_NEAR(crate->transform.position().y, 0.5f, 0.02f);
+  floor->transform.localPosition = {0, -3.5f, 0};
+  Steps(90);
+  EXPECT_NEAR(crate->transform.position().y, -2.5f, 0.05f);
+}
+
+// A small prop pushed hard at the thin ground, and a body falling where there is no ground.
+TEST_F(PhysicsTest, NothingLeavesTheWorld) {
+  Ground();
+  GameObject* can = Box("can", {0, 0.5f, 0}, {0.3f, 0.3f, 0.3f}, true);
+  can->GetComponent<Rigidbody>()->velocity = {0, -400, 0};
+  float lowest = 1;
+  for (int i = 0; i < 30; ++i) {
+    Steps(1);
+    lowest = std::min(lowest, can->transform.position().y);
+  }
+  EXPECT_GT(lowest, -0.2f);
+
+  GameObject* stray = Box("stray", {100, 5, 0}, {1, 1, 1}, true);
+  Steps(240);  // falls 50 units in a little over 3 s
+  EXPECT_TRUE(LogCapture::Contains("Physics: stray fell out of the world at"));
+  EXPECT_TRUE(LogCapture::Contains("; put back at 100 5 0"));
+  EXPECT_GT(stray->transform.position().y, -50);
+  EXPECT_FALSE(stray->destroyed());
+
+  const Ref<GameObject> deep = Box("deep", {0, -80, 0}, {1, 1, 1}, true);
+  Steps(2);
+  EXPECT_FALSE(deep);  // removed: gone by the end of the frame
+  EXPECT_TRUE(LogCapture::Contains("Physics: deep fell out of the world at"));
 }
 
 }  // namespace

@@ -80,6 +80,22 @@ TEST(PlayCommand, PlaysOnSavedProgressAndKeepsWhatItPaid) {
   fs::remove(file.string() + "-shm");
 }
 
+// The city's life draws on the one random generator: a seed repeats a run hit for hit, another
+// seed plays it differently.
+TEST(PlayCommand, TheSameSeedRepeatsEveryHitAndAnotherSeedDiffers) {
+  auto hits = [](const Played& p) {
+    std::string out;
+    for (std::size_t at = p.output.find(" hit "); at != std::string::npos; at = p.output.find(" hit ", at + 1))
+      out += p.output.substr(at - 9, p.output.find('\n', at) - at + 9) + "\n";
+    return out;
+  };
+  const Played first = Play("--level 8 --seed 7"), again = Play("--level 8 --seed 7"), other = Play("--level 8 --seed 8");
+  ASSERT_EQ(first.status, 0) << first.output;
+  ASSERT_FALSE(hits(first).empty()) << first.output;
+  EXPECT_EQ(hits(first), hits(again));
+  EXPECT_NE(hits(first), hits(other));
+}
+
 TEST(PlayCommand, FromTheMenuAsAPlayerWouldThroughTheGiftAndThePages) {
   const fs::path file =
       fs::temp_directory_path() / std::string("ds_menu_play_").append(std::to_string(::getpid())).append(".sqlite");

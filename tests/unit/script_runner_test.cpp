@@ -131,6 +131,23 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptCase{"FailedMoved",
                    kLoad + "set ScriptProbe.velocity \"2 0 0\"\nmark Probe\nwait 1\nexpect moved Probe 1 0.1\n", 1,
                    "t.ds:5: expected moved Probe 1 within 0.1, got 2"},
+        // Counted components, counts of live ones, set-up places.
+        ScriptCase{"NthComponent",
+                   kLoad + "expect value ScriptTwin#0.name TwinA\nset ScriptTwin#1.value 5\n"
+                           "expect value TwinB:ScriptTwin.value 5\nexpect count ScriptTwin 2\n"
+                           "set TwinA.active false\nexpect count ScriptTwin 1\nexpect value ScriptTwin#1.value 5\n"
+                           "set ScriptTwin#1.enabled false\nexpect count ScriptTwin 0\n"
+                           "place Crate 1 2 3 90\nexpect value Crate.position \"1 2 3\"\n"
+                           "expect near Crate.eulerAngles.y 90 0.001\n",
+                   0, "PASS"},
+        ScriptCase{"FailedCount", kLoad + "expect count ScriptTwin 3\n", 1,
+                   "t.ds:2: expected count ScriptTwin 3, got 2"},
+        ScriptCase{"NthPastTheLast", kLoad + "expect value ScriptTwin#2.value 0\n", 2,
+                   "t.ds:2: ScriptTwin#2.value: ScriptTwin#2: there are 2 live ScriptTwin (#0 to #1)"},
+        ScriptCase{"CountOfNoType", kLoad + "expect count Frobnicator 1\n", 2,
+                   "t.ds:2: no component type named Frobnicator"},
+        ScriptCase{"PlaceANumber", kLoad + "place ScriptProbe.count 1 2 3\n", 2,
+                   "t.ds:2: place: ScriptProbe.count holds"},
         // Script errors: exit 2, "FILE:LINE: reason".
         ScriptCase{"UnknownCommand", "frobnicate 3\n", 2, "t.ds:1: unknown command: frobnicate"},
         ScriptCase{"UnknownExpectation", "expect colour Status red\n", 2,

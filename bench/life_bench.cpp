@@ -1,0 +1,265 @@
+// The living city headless.
+// - BM_LivingFrame: level 19 fully alive (people, animals, vehicles, the train, agents) with the
+//   dinosaur running a circle and pushing a prop every half second; each frame timed on its own
+//   (median and 99th percentile), and in the same run a bare Bullet world holding the same
+//   objects (statics asleep, the movers as kinematic bodies moved every step, the pushed props as
+//   bodies) stepped on its own, so the two figures share the machine's mood.
+// - BM_WholeLevel: `dinostomp play` of a level, start to result page: game seconds per second.
+// - BM_CityNavMesh: the city's mesh built at load against the baked one loaded.
+// - BM_AgentsMoving: the crowd's step as the number of moving agents doubles.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <limits>
+#include <memory>
+#include <sstream>
+#include <vector>
+#include <string>
+#include <vector>
+
+#include <btBulletDynamicsCommon.h>
+
+#include "app/play_command.h"
+#include "bench_level.h"
+#include "level/GameTimerHandler.h"
+#include "level/PlayArea.h"
+#include "platform/assets.h"
+#include "platform/input.h"
+#include "platform/log.h"
+#include "platform/navigation.h"
+#include "platform/path_follower.h"
+#include "platform/physics.h"
+#include "platform/player_prefs.h"
+#include "platform/random.h"
+#include "scenes/city_layout.h"
+#include "scenes/city_life.h"
+#include "scenes/game_setup.h"
+#include "scenes/gameplay_scene.h"
+#include "state/MyGameprefs.h"
+#include "world/PeopleRunning.h"
+#include "world/RoamAnim1.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr double kFrame = 1.0 / 60.0;
+constexpr int kFramesPerPush = 30;
+
+struct Spread {
+  double median = 0, p99 = 0;
+};
+
+Spread Of(std::vector<double> us) {
+  if (us.empty()) return {};
+  std::sort(us.begin(), us.end());
+  return {us[us.size() / 2], us[std::min(us.size() - 1, us.size() * 99 / 100)]};
+}
+
+// Something in the level that moves every frame by itself.
+bool Moves(const ds::GameObject& o) {
+  return o.GetComponent<ds::PathFollower>() || o.GetComponent<ds::NavMeshAgent>() ||
+         o.GetComponent<ds::PeopleRunning>() || o.GetComponent<ds::RoamAnim1>();
+}
+
+// The same collision objects in a world of Bullet's own: no components, no sync, no game.
+class BareWorld {
+ public:
+  explicit BareWorld(ds::Engine& engine) {
+    world_.setGravity(btVector3(0, -9.81f, 0));
+    world_.setForceUpdateAllAabbs(false);
+    for (const auto& ptr : engine.objects()) {
+      const ds::GameObject& o = *ptr;
+      if (o.destroyed() || !o.activeInHierarchy()) continue;
+      const auto* box = o.GetComponent<ds::BoxCollider>();
+      if (!box) continue;
+      const ds::Vector3 scale = glm::abs(o.transform.lossyScale());
+      const ds::Quaternion q = o.transform.rotation();
+      const ds::Vector3 p = o.transform.position() + q * (box->center * scale);
+      const ds::Vector3 half = glm::abs(box->size) * scale * 0.5f;
+      auto shape = std::make_unique<btBoxShape>(btVector3(half.x, half.y, half.z));
+      const btTransform pose(btQuaternion(q.x, q.y, q.z, q.w), btVector3(p.x, p.y, p.z));
+      const bool body = o.GetComponent<ds::Rigidbody>() != nullptr, mover = !body && Moves(o);
+      btRigidBody::btRigidBodyConstructionInfo info(body ? 1.f : 0.f, nullptr, shape.get());
+      if (body) shape->calculateLocalInertia(1, info.m_localInertia);
+      info.m_startWorldTransform = pose;
+      auto rigid = std::make_unique<btRigidBody>(info);
+      if (mover) {
+        rigid->setCollisionFlags(rigid->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+        rigid->setActivationState(DISABLE_DEACTIVATION);
+        movers_.push_back(rigid.get());
+      }
+      world_.addRigidBody(rigid.get());
+      shapes_.push_back(std::move(shape));
+      bodies_.push_back(std::move(rigid));
+    }
+  }
+  ~BareWorld() {
+    for (auto& b : bodies_) world_.removeRigidBody(b.get());
+  }
+
+  // Movers go 2.5 cm a step, back and forth, as a walker or a car would.
+  void Step() {
+    const float dx = (++steps_ / 60) % 2 ? -0.025f : 0.025f;
+    for (btRigidBody* m : movers_) {
+      btTransform t = m->getWorldTransform();
+      t.getOrigin() += btVector3(dx, 0, 0);
+      m->setWorldTransform(t);
+    }
+    world_.stepSimulation(static_cast<btScalar>(kFrame), 0);
+  }
+  std::size_t objects() const { return bodies_.size(); }
+  std::size_t movers() const { return movers_.size(); }
+
+ private:
+  btDefaultCollisionConfiguration config_;
+  btCollisionDispatcher dispatcher_{&config_};
+  btDbvtBroadphase broadphase_;
+  btSequentialImpulseConstraintSolver solver_;
+  btDiscreteDynamicsWorld world_{&dispatcher_, &broadphase_, &solver_, &config_};
+  std::vector<std::unique_ptr<btBoxShape>> shapes_;
+  std::vector<std::unique_ptr<btRigidBody>> bodies_;
+  std::vector<btRigidBody*> movers_;
+  int steps_ = 0;
+};
+
+struct LivingLevel {
+  ds::Game game;
+  ds::Engine& engine = game.engine();
+
+  explicit LivingLevel(int level) {
+    ds::PlayerPrefs::SetInt(ds::MyGameprefs::GameTheme, 1);
+    ds::PlayerPrefs::SetInt(ds::MyGameprefs::ShowControls, 1);
+    ds::PlayerPrefs::SetInt(ds::MyGameprefs::Current1Level, level);
+    engine.LoadScene("GamePlay");
+    engine.ApplyPendingLoad();
+    engine.RunFrames(120, kFrame);
+    ds::PlayArea::mYScript->removeMissionOut();
+    ds::InputSystem& input = ds::InputSystem::Ensure(engine);
+    input.SetAxis("Vertical", 1);
+    input.SetAxis("Horizontal", 0.3f);
+    // A second of running and pushing, so the measured frames have bodies alive.
+    for (int i = 0; i < 60; ++i) Frame(i);
+  }
+
+  void Frame(int i) {
+    if (i % kFramesPerPush == 0) {
+      bench::PushNearestProp(engine);
+      // The countdown must not end the level while it is measured; nor the log fill memory.
+      ds::GameTimerHandler::myScript->mf_LevelCompleteTimer = 400;
+      ds::LogCapture::Clear();
+    }
+    engine.Frame(kFrame);
+  }
+};
+
+void BM_LivingFrame(benchmark::State& state) {
+  LivingLevel level(static_cast<int>(state.range(0)));
+  BareWorld bare(level.engine);
+  std::vector<double> living, stepped;
+  int i = 0;
+  for (auto _ : state) {
+    const auto a = Clock::now();
+    level.Frame(++i);
+    const auto b = Clock::now();
+    bare.Step();
+    const auto c = Clock::now();
+    living.push_back(std::chrono::duration<double, std::micro>(b - a).count());
+    stepped.push_back(std::chrono::duration<double, std::micro>(c - b).count());
+  }
+  const Spread l = Of(living), s = Of(stepped);
+  state.counters["living_median_us"] = l.median;
+  state.counters["living_p99_us"] = l.p99;
+  state.counters["bare_median_us"] = s.median;
+  state.counters["bare_p99_us"] = s.p99;
+  state.counters["ratio_median"] = s.median > 0 ? l.median / s.median : 0;
+  state.counters["objects"] = static_cast<double>(bare.objects());
+  state.counters["movers"] = static_cast<double>(bare.movers());
+  state.counters["agents"] = ds::NavigationSystem::Ensure(level.engine).activeAgents();
+  state.counters["peak_rss_MB"] = bench::PeakResidentMegabytes();
+}
+BENCHMARK(BM_LivingFrame)->Arg(19)->Arg(20)->Unit(benchmark::kMicrosecond);
+
+void BM_WholeLevel(benchmark::State& state) {
+  double simulated = 0, wall = 0;
+  bool won = true;
+  for (auto _ : state) {
+    ds::PlayOptions options;
+    options.level = static_cast<int>(state.range(0));
+    std::ostringstream narration;
+    std::vector<ds::PlayOutcome> outcome;
+    const auto a = Clock::now();
+    ds::RunPlay(options, narration, &outcome);
+    wall += std::chrono::duration<double>(Clock::now() - a).count();
+    simulated += outcome.at(0).simulated;
+    won = won && outcome.at(0).won;
+  }
+  state.counters["times_real_time"] = wall > 0 ? simulated / wall : 0;
+  state.counters["won"] = won ? 1 : 0;
+  state.counters["peak_rss_MB"] = bench::PeakResidentMegabytes();
+}
+BENCHMARK(BM_WholeLevel)->Arg(1)->Arg(10)->Arg(19)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+using bench::City;
+
+void BM_CityNavMeshBuiltAtLoad(benchmark::State& state) {
+  City city;
+  ds::Engine engine;
+  ds::NavigationSystem& nav = ds::NavigationSystem::Ensure(engine);
+  const ds::NavMeshSource source = ds::CityNavMeshSource(city.layout);
+  const ds::NavMeshBuildSettings settings = ds::CityNavMeshSettings(city.layout);
+  std::string error;
+  for (auto _ : state) benchmark::DoNotOptimize(nav.Build(source, settings, error));
+  state.counters["polygons"] = nav.polygonCount();
+}
+BENCHMARK(BM_CityNavMeshBuiltAtLoad)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_CityNavMeshLoadedFromItsBake(benchmark::State& state) {
+  City city;
+  ds::Engine engine;
+  ds::NavigationSystem& nav = ds::NavigationSystem::Ensure(engine);
+  const std::string mesh = city.BakedMesh();
+  std::string error;
+  for (auto _ : state) benchmark::DoNotOptimize(nav.Load(mesh, ds::CityNavMeshSettings(city.layout), error));
+  state.counters["bytes"] = static_cast<double>(mesh.size());
+}
+BENCHMARK(BM_CityNavMeshLoadedFromItsBake)->Unit(benchmark::kMillisecond);
+
+// N agents walking the city's mesh between random points of the residential blocks, a new one
+// every 10 s each, as the wanderers do: the frame's crowd step and write-back.
+void BM_AgentsMoving(benchmark::State& state) {
+  City city;
+  ds::Engine engine;
+  ds::NavigationSystem& nav = ds::NavigationSystem::Ensure(engine);
+  std::string error;
+  nav.Load(city.BakedMesh(), ds::CityNavMeshSettings(city.layout), error);
+  ds::Random::InitState(3);
+  auto somewhere = [] { return ds::Vector3(ds::Random::Range(-300.f, 300.f), 0, ds::Random::Range(-300.f, 300.f)); };
+  std::vector<ds::NavMeshAgent*> agents;
+  for (int i = 0; i < state.range(0); ++i) {
+    ds::GameObject* o = engine.CreateObject("agent");
+    ds::NavMeshHit hit;
+    while (!nav.SamplePosition(somewhere(), hit, 5, 1)) {}
+    o->transform.localPosition = hit.position;
+    auto* a = o->AddComponent<ds::NavMeshAgent>();
+    a->speed = 2.5f;
+    a->radius = 0.5f;
+    a->areaMask = 1;
+    a->SetDestination(somewhere());
+    agents.push_back(a);
+  }
+  engine.RunFrames(60, kFrame);
+  int frame = 0;
+  for (auto _ : state) {
+    if (++frame % 600 == 0) {
+      state.PauseTiming();
+      for (ds::NavMeshAgent* a : agents) a->SetDestination(somewhere());
+      state.ResumeTiming();
+    }
+    engine.Frame(kFrame);
+  }
+  state.counters["agents"] = nav.activeAgents();
+}
+BENCHMARK(BM_AgentsMoving)->Arg(100)->Arg(200)->Arg(400)->Arg(800)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace ds {
+
+/// Registers the world's components (people, animals, wanderers, traffic).
+void RegisterWorldTypes();
+
+}  // namespace ds
