@@ -116,9 +116,9 @@ constexpr float kShadowHalf = 60;     // the shadow map covers this far around t
 constexpr float kShadowFocus = 30;    // the focus lies this far ahead of the camera, on the ground
 const Vector3 kSunDir = glm::normalize(Vector3{-0.45f, -1.0f, -0.35f});
 const Vector3 kSky{0.62f, 0.80f, 0.95f};
-constexpr float kFogStart = 140, kFogEnd = 420;
+constexpr float kFogStart = 110, kFogEnd = 320;
 // Small things are not drawn far away, where they would be a pixel or two: radius -> distance.
-constexpr std::array<std::pair<float, float>, 3> kDetailDistance{{{1.0f, 140.0f}, {3.0f, 260.0f}, {8.0f, 380.0f}}};
+constexpr std::array<std::pair<float, float>, 3> kDetailDistance{{{1.0f, 100.0f}, {3.0f, 180.0f}, {8.0f, 270.0f}}};
 // From far above (the maps), a model smaller than this is drawn as one box of its colour.
 constexpr float kMapStandInRadius = 40;
 constexpr float kBlobAlpha = 0.32f;
