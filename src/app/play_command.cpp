@@ -196,14 +196,25 @@ class MouseHands : public Hands {
   Vector2 last_{0, 0};
 };
 
-// The arrow keys steer (held while the turn is large enough), the up key runs; buttons by mouse.
+// The arrow keys steer (held while the turn is large enough), up runs, down backs; buttons by mouse.
 class KeyboardHands final : public MouseHands {
  public:
   using MouseHands::MouseHands;
   void Steer(float turn, float throttle) override {
     Hold("left", turn < -0.25f);
     Hold("right", turn > 0.25f);
-    Hold("up", throttle > 0.05f);
+    // The keys know only running, and a running turn is wide. For a tight turn a person lets go
+    // of up, taps down once (the dinosaur stops going forward) and turns on the spot.
+    const bool tight = throttle > 0.05f && throttle < 0.7f;
+    if (tight) {
+      Hold("up", false);
+      Hold("down", !turningOnTheSpot_);
+      turningOnTheSpot_ = true;
+    } else {
+      turningOnTheSpot_ = false;
+      Hold("up", throttle > 0.05f);
+      Hold("down", throttle < -0.05f);  // backing out
+    }
   }
   void Stop() override { Steer(0, 0); }
 
@@ -214,6 +225,7 @@ class KeyboardHands final : public MouseHands {
     held = down;
   }
   std::map<std::string, bool> held_;
+  bool turningOnTheSpot_ = false;
 };
 
 // A game controller's left stick steers; buttons by mouse.
