@@ -4,6 +4,7 @@
 #include "platform/log.h"
 #include "platform/network.h"
 #include "platform/player_prefs.h"
+#include "services/PlayServicesController.h"
 #include "state/Saturating.h"
 
 namespace ds {
@@ -116,8 +117,14 @@ void AdManager::FacebookShare(int rewardCoins) {
 void AdManager::ShowAd() { Debug::Log("AdManager.ShowAd called"); }
 void AdManager::ShowRatePopUp() { Debug::Log("AdManager.ShowRatePopUp called"); }
 void AdManager::ShowSharePopUp() { Debug::Log("AdManager.ShowSharePopUp called"); }
-void AdManager::ShowAchievements() { Debug::Log("AdManager.ShowAchievements called"); }
-void AdManager::ShowLeaderBoards() { Debug::Log("AdManager.ShowLeaderBoards called"); }
+void AdManager::ShowAchievements() {
+  Debug::Log("AdManager.ShowAchievements called");
+  if (PlayServicesController* services = PlayServicesController::instance) services->ShowAchievements();
+}
+void AdManager::ShowLeaderBoards() {
+  Debug::Log("AdManager.ShowLeaderBoards called");
+  if (PlayServicesController* services = PlayServicesController::instance) services->ShowLeaderBoards();
+}
 void AdManager::ShowMoreGames() { Debug::Log("AdManager.ShowMoreGames called"); }
 void AdManager::ShowToast(const std::string& msg) { Debug::Log("AdManager.ShowToast(" + msg + ") called"); }
 void AdManager::SetInitialAdIndex() { Debug::Log("---- SetInitialAdIndex"); }

@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "app/bake_command.h"
+#include "app/notifications_command.h"
 #include "app/play_command.h"
 #include "app/script_host.h"
 #include "platform/log.h"
@@ -82,6 +83,10 @@ int RunCommandLine(int argc, char** argv) {
   window->add_option("--level", windowLevel, "go straight into this city level (1 to 20) instead of the menu")
       ->check(CLI::Range(1, 20));
 
+  CLI::App* notifications = app.add_subcommand(
+      "notifications", "list the reminders the push service holds for the saved progress (--prefs): pending ones with "
+                       "their delivery moment, text and data, and how many are in the tray");
+
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -99,6 +104,7 @@ int RunCommandLine(int argc, char** argv) {
     settings.window = scriptWindow;
     return RunScriptFiles(files, settings, std::cout);
   }
+  if (*notifications) return RunNotifications(prefsPath, std::cout);
   if (*play) {
     PlayOptions options;
     options.level = level;

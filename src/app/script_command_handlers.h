@@ -71,6 +71,19 @@ void CmdExpectNear(ScriptRunner&, CommandArgs);
 void CmdExpectMoved(ScriptRunner&, CommandArgs);
 void CmdExpectCount(ScriptRunner&, CommandArgs);
 
+// --- commands_services.cpp: the wall clock, the push client, the game service, relaunch ------
+void CmdClockSet(ScriptRunner&, CommandArgs);
+void CmdClockAdvance(ScriptRunner&, CommandArgs);
+void CmdPushToken(ScriptRunner&, CommandArgs);
+void CmdPushPost(ScriptRunner&, CommandArgs);
+void CmdPushOpen(ScriptRunner&, CommandArgs);
+void CmdExpectPush(ScriptRunner&, CommandArgs);
+void CmdExpectPushAt(ScriptRunner&, CommandArgs);
+void CmdGamesSignIn(ScriptRunner&, CommandArgs);
+void CmdExpectAchievement(ScriptRunner&, CommandArgs);
+void CmdExpectScore(ScriptRunner&, CommandArgs);
+void CmdRelaunch(ScriptRunner&, CommandArgs);
+
 /// The world position `mark` and `expect moved` measure: of an object, a component's object, or a
 /// position value.
 Vector3 MarkedPosition(const ScriptRunner& r, const std::string& path);

@@ -52,6 +52,17 @@ const std::vector<ScriptCommand>& ScriptCommands() {
       {"place", "place PATH X Y Z [HEADING]", 4, 5, CmdPlace},
       {"dump", "dump [PATH]", 0, 1, CmdDump},
       {"say", "say TEXT...", 0, -1, CmdSay},
+      {"clock set", "clock set ISO-8601", 1, 1, CmdClockSet},
+      {"clock advance", "clock advance HOURS", 1, 1, CmdClockAdvance},
+      {"push token", "push token on|off", 1, 1, CmdPushToken},
+      {"push post", "push post ok|fail", 1, 1, CmdPushPost},
+      {"push open", "push open NUMBER", 1, 1, CmdPushOpen},
+      {"expect push", "expect push N", 1, 1, CmdExpectPush},
+      {"expect push-at", "expect push-at NUMBER ISO-8601", 2, 2, CmdExpectPushAt},
+      {"games signin", "games signin ok|fail", 1, 1, CmdGamesSignIn},
+      {"expect achievement", "expect achievement ID true|false", 2, 2, CmdExpectAchievement},
+      {"expect score", "expect score N|none", 1, 1, CmdExpectScore},
+      {"relaunch", "relaunch", 0, 0, CmdRelaunch},
       {"screenshot", "screenshot PATH.png", 1, 1, CmdScreenshot},
   };
   return table;

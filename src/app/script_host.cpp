@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 
 #include "app/script_hooks.h"
 #include "scenes/game_setup.h"
@@ -44,20 +45,29 @@ int RunScriptFileHere(const std::string& path, const ScriptRunSettings& settings
       window->vsync = false;
       window->resizable = false;
     }
-    Game game({.assets = settings.assets, .prefsPath = {}, .seed = settings.seed, .window = window});
-    if (!game.ok()) {
-      out << path << ":0: " << game.error() << '\n';
+    const GameOptions options{.assets = settings.assets, .prefsPath = {}, .seed = settings.seed, .window = window};
+    std::optional<Game> game(std::in_place, options);
+    if (!game->ok()) {
+      out << path << ":0: " << game->error() << '\n';
       return 2;
     }
-    if (settings.window && !game.window()) {
-      out << path << ":0: " << game.windowError() << '\n';
+    if (settings.window && !game->window()) {
+      out << path << ":0: " << game->windowError() << '\n';
       return 2;
     }
     ScriptHooks::playerBody = PlayerDinosaur;
-    RegisterTestScenes(game.engine());
-    ScriptRunner runner(game.engine(), game.prefs(), settings.script, out);
+    RegisterTestScenes(game->engine());
+    ScriptRunner runner(game->engine(), game->prefs(), settings.script, out);
     runner.onLine = [](int line) {
       if (g_lineSlot) *g_lineSlot = line;
+    };
+    // A new launch in the same process: the old game goes entirely, then one is set up as at start.
+    runner.relaunch = [&game, &options]() -> ScriptRunner::Launch {
+      game.reset();
+      game.emplace(options);
+      if (!game->ok()) return {};
+      RegisterTestScenes(game->engine());
+      return {&game->engine(), &game->prefs()};
     };
     status = runner.Run(path, source);
   }

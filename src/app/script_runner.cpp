@@ -4,25 +4,50 @@
 
 #include "app/field_path.h"
 #include "app/script_commands.h"
+#include "platform/game_service.h"
 #include "platform/log.h"
 #include "platform/player_prefs.h"
+#include "platform/push.h"
 
 namespace ds {
 
 ScriptRunner::ScriptRunner(Engine& engine, std::unique_ptr<PrefsStore>& prefs, ScriptOptions options, std::ostream& out)
-    : engine_(engine), prefs_(prefs), options_(std::move(options)), out_(out) {
-  if (!prefs_) UsePrefs(PrefsStore::OpenInMemory());
+    : engine_(&engine), prefs_(&prefs), clock_(*ParseIsoUtc(kClockStart)), options_(std::move(options)), out_(out) {
+  if (!*prefs_) UsePrefs(PrefsStore::OpenInMemory());
+  SystemClock::Use(&clock_);
+  PushClient::SetTokenAvailable(true);
+  PushClient::SetPostsSucceed(true);
+  GameService::SetSignInSucceeds(true);
 }
 
-InputSystem& ScriptRunner::input() const { return InputSystem::Ensure(engine_); }
+ScriptRunner::~ScriptRunner() { SystemClock::Use(nullptr); }
+
+InputSystem& ScriptRunner::input() const { return InputSystem::Ensure(*engine_); }
 
 void ScriptRunner::RunFrames(int count) {
-  for (int i = 0; i < count; ++i) engine_.Frame(1.0 / 60.0);
+  for (int i = 0; i < count; ++i) engine_->Frame(1.0 / 60.0);
 }
 
 void ScriptRunner::UsePrefs(std::unique_ptr<PrefsStore> store) {
   PlayerPrefs::Use(store.get());
-  prefs_ = std::move(store);
+  *prefs_ = std::move(store);
+}
+
+void ScriptRunner::Relaunch() {
+  if (!relaunch) throw ScriptError("relaunch: this runner cannot start the game again");
+  // The old game still writes its last saves while it is torn down: into this store, which the
+  // game's calls keep pointing at until the new game is given it.
+  std::unique_ptr<PrefsStore> kept = std::move(*prefs_);
+  const Launch next = relaunch();
+  if (!next.engine || !next.prefs) {
+    PlayerPrefs::Use(nullptr);  // `kept` goes with this call
+    throw ScriptError("relaunch: the game could not be set up again");
+  }
+  engine_ = next.engine;
+  prefs_ = next.prefs;
+  UsePrefs(std::move(kept));
+  pointer = {};
+  marks.clear();
 }
 
 void ScriptRunner::ClearLog() {

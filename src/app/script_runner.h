@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/script_parser.h"
+#include "platform/clock.h"
 #include "platform/engine.h"
 #include "platform/input.h"
 #include "platform/prefs_store.h"
@@ -42,9 +43,26 @@ struct ScriptOptions {
 
 class ScriptRunner {
  public:
+  /// Where the wall clock stands when a script starts, so that every run computes the same moments.
+  static constexpr const char* kClockStart = "2027-01-01T00:00:00Z";
+
   /// `prefs` is the store slot the game's PlayerPrefs use; the runner replaces its content on
-  /// `prefs fresh` / `prefs open`, and the caller keeps it alive longer than the engine.
+  /// `prefs fresh` / `prefs open`, and the caller keeps it alive longer than the engine. The
+  /// runner puts the wall clock at kClockStart and the outside services' stand-ins at their
+  /// defaults (a push token, posts accepted, sign-ins allowed).
   ScriptRunner(Engine& engine, std::unique_ptr<PrefsStore>& prefs, ScriptOptions options, std::ostream& out);
+  ~ScriptRunner();
+  ScriptRunner(const ScriptRunner&) = delete;
+  ScriptRunner& operator=(const ScriptRunner&) = delete;
+
+  /// A game set up afresh: its engine and its store slot.
+  struct Launch {
+    Engine* engine = nullptr;
+    std::unique_ptr<PrefsStore>* prefs = nullptr;
+  };
+  /// What `relaunch` calls: tears the running game down and sets a new one up. Unset: the runner
+  /// cannot relaunch (a script error).
+  std::function<Launch()> relaunch;
 
   /// Runs the script read from `source`; `file` is how messages name it.
   int Run(std::string_view file, std::string_view source);
@@ -53,7 +71,7 @@ class ScriptRunner {
   std::function<void(int line)> onLine;
 
   // --- what commands use ----------------------------------------------------------------------
-  Engine& engine() const { return engine_; }
+  Engine& engine() const { return *engine_; }
   InputSystem& input() const;
   std::ostream& out() const { return out_; }
   const ScriptOptions& options() const { return options_; }
@@ -62,7 +80,12 @@ class ScriptRunner {
   void RunFrames(int count);
   /// Replaces the saved-preferences store the game uses.
   void UsePrefs(std::unique_ptr<PrefsStore> store);
-  PrefsStore& prefs() const { return *prefs_; }
+  PrefsStore& prefs() const { return **prefs_; }
+  /// The wall clock the game reads while the script runs.
+  FixedClock& clock() { return clock_; }
+  /// Closes the game and starts it again: every object goes, kept-alive ones too, and a new game
+  /// is set up as a launch does; the saved progress, the clock and the stand-ins' settings stay.
+  void Relaunch();
   /// Forgets the log lines written so far (narrating those not yet shown first).
   void ClearLog();
   /// A line only a narrated run shows.
@@ -81,8 +104,9 @@ class ScriptRunner {
  private:
   void NarrateLog();
 
-  Engine& engine_;
-  std::unique_ptr<PrefsStore>& prefs_;
+  Engine* engine_;
+  std::unique_ptr<PrefsStore>* prefs_;
+  FixedClock clock_;
   ScriptOptions options_;
   std::ostream& out_;
   std::size_t logShown_ = 0;

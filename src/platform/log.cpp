@@ -47,11 +47,21 @@ Logging& State() {
   return logging;
 }
 
+#ifdef NDEBUG
+bool showPrivate = false;
+#else
+bool showPrivate = true;
+#endif
+
 }  // namespace
 
 void Debug::Log(std::string_view text) { State().logger->debug("{}", text); }
 void Debug::LogWarning(std::string_view text) { State().logger->warn("{}", text); }
 void Debug::LogError(std::string_view text) { State().logger->error("{}", text); }
+
+std::string Debug::Private(std::string_view text) { return showPrivate ? std::string(text) : std::string("<private>"); }
+void Debug::SetShowPrivate(bool show) { showPrivate = show; }
+bool Debug::ShowsPrivate() { return showPrivate; }
 
 const std::vector<LogLine>& LogCapture::Lines() { return State().capture->lines; }
 void LogCapture::Clear() { State().capture->lines.clear(); }

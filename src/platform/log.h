@@ -2,6 +2,10 @@
 // Debug and error lines. Every line goes through spdlog and into an in-memory capture that tests
 // and scenario scripts read ("expect log ..."). Echo to stderr is off by default so headless runs
 // stay quiet; the command line turns it on.
+//
+// Identifiers and addresses of the player (a push player ID, an e-mail address, a message's
+// payload) go into a line through Debug::Private: kept in debug builds, where they help find a
+// fault, and replaced by "<private>" in release builds, whose logs may leave the device.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +24,12 @@ class Debug {
   static void Log(std::string_view text);
   static void LogWarning(std::string_view text);
   static void LogError(std::string_view text);
+
+  /// `text` as a log line may carry it: itself while private values are shown, else "<private>".
+  static std::string Private(std::string_view text);
+  /// Whether private values are shown; by default in debug builds only (tests switch it).
+  static void SetShowPrivate(bool show);
+  static bool ShowsPrivate();
 };
 
 class LogCapture {

@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -30,6 +31,12 @@ constexpr const char* kSchema =
     "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, kind TEXT NOT NULL, value ANY NOT NULL, "
     "CHECK (kind = 'int' AND typeof(value) = 'integer' AND value BETWEEN -2147483648 AND 2147483647 "
     "OR kind = 'string' AND typeof(value) = 'text')) STRICT, WITHOUT ROWID";
+
+/// The records of the engine's stand-ins. Stores from before records existed lack the table and
+/// get it on opening; any other difference in the tables means the file is not a store of ours.
+constexpr const char* kRecordsSchema =
+    "CREATE TABLE records (area TEXT NOT NULL, id INTEGER NOT NULL, json TEXT NOT NULL "
+    "CHECK (json_valid(json)), PRIMARY KEY (area, id)) STRICT, WITHOUT ROWID";
 
 /// Files SQLite keeps beside a database; they belong to it and move with it.
 constexpr const char* kCompanions[] = {"-wal", "-shm", "-journal"};
@@ -100,8 +107,16 @@ struct Attempt {
   Verdict verdict;
   DbHandle db;
   std::string reason;
-  bool fresh = false;  // the database had nothing in it yet
+  bool fresh = false;         // the database had nothing in it yet
+  bool needsRecords = false;  // it lacks the records table (fresh, or written before records)
 };
+
+/// The tables of a current store, in the order a sorted schema query lists them.
+std::vector<std::string> SortedSchema() {
+  std::vector<std::string> tables{kSchema, kRecordsSchema};
+  std::sort(tables.begin(), tables.end());
+  return tables;
+}
 
 Attempt Fail(Verdict verdict, std::string reason) { return {verdict, nullptr, std::move(reason)}; }
 
@@ -144,10 +159,14 @@ Attempt TryOpen(const std::string& path) {
   if (rc != SQLITE_OK) return FailRead(d, rc);
 
   bool fresh = schema.empty() && appId == std::vector<std::string>{"0"};
+  bool needsRecords = fresh;
   if (!fresh) {
     if (appId != std::vector<std::string>{std::to_string(kApplicationId)})
       return Fail(Verdict::Damaged, "a database of another program");
-    if (schema != std::vector<std::string>{kSchema}) return Fail(Verdict::Damaged, "unexpected tables");
+    std::sort(schema.begin(), schema.end());
+    const std::vector<std::string> current = SortedSchema();
+    needsRecords = schema == std::vector<std::string>{kSchema};
+    if (schema != current && !needsRecords) return Fail(Verdict::Damaged, "unexpected tables");
     std::vector<std::string> check;
     rc = Query(d, "PRAGMA quick_check", &check);
     if (rc != SQLITE_OK && !IsDamage(rc)) return FailRead(d, rc);
@@ -155,7 +174,7 @@ Attempt TryOpen(const std::string& path) {
       return Fail(Verdict::Damaged, "failed its integrity check");
   }
 
-  if (sqlite3_db_readonly(d, "main") == 1) return {Verdict::ReadOnly, std::move(db), "read-only", fresh};
+  if (sqlite3_db_readonly(d, "main") == 1) return {Verdict::ReadOnly, std::move(db), "read-only", fresh, needsRecords};
 
   std::vector<std::string> mode;
   rc = Query(d, "PRAGMA journal_mode=WAL", &mode);
@@ -163,9 +182,10 @@ Attempt TryOpen(const std::string& path) {
   if (mode != std::vector<std::string>{"wal"}) return Fail(Verdict::Unusable, "cannot switch to WAL journal");
   if ((rc = Exec(d, "PRAGMA synchronous=FULL")) != SQLITE_OK) return FailRead(d, rc);
 
-  if (fresh) {
-    std::string init = std::string("BEGIN IMMEDIATE; ") + kSchema + "; PRAGMA application_id = " +
-                       std::to_string(kApplicationId) + "; COMMIT;";
+  if (needsRecords) {
+    std::string init = "BEGIN IMMEDIATE; ";
+    if (fresh) init.append(kSchema).append("; PRAGMA application_id = ").append(std::to_string(kApplicationId)).append("; ");
+    init.append(kRecordsSchema).append("; COMMIT;");
     if ((rc = Exec(d, init.c_str())) != SQLITE_OK) {
       std::string reason = sqlite3_errmsg(d);
       Exec(d, "ROLLBACK");
@@ -183,6 +203,7 @@ DbHandle NewMemoryDb(std::string* error) {
                            nullptr);
   DbHandle db(raw);
   if (rc == SQLITE_OK) rc = Exec(raw, kSchema);
+  if (rc == SQLITE_OK) rc = Exec(raw, kRecordsSchema);
   if (rc != SQLITE_OK) {
     *error = raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc);
     return nullptr;
@@ -190,8 +211,9 @@ DbHandle NewMemoryDb(std::string* error) {
   return db;
 }
 
-/// An in-memory database holding everything `source` holds (or the empty table when it is fresh).
-DbHandle CopyToMemory(sqlite3* source, bool fresh) {
+/// An in-memory database holding everything `source` holds (or the empty tables when it is
+/// fresh), with the records table added when the source predates it.
+DbHandle CopyToMemory(sqlite3* source, bool fresh, bool needsRecords) {
   std::string error;
   if (fresh) return NewMemoryDb(&error);
   sqlite3* raw = nullptr;
@@ -201,7 +223,9 @@ DbHandle CopyToMemory(sqlite3* source, bool fresh) {
   if (!backup) return nullptr;
   int rc = sqlite3_backup_step(backup, -1);
   sqlite3_backup_finish(backup);
-  return rc == SQLITE_DONE ? std::move(copy) : nullptr;
+  if (rc != SQLITE_DONE) return nullptr;
+  if (needsRecords && Exec(raw, kRecordsSchema) != SQLITE_OK) return nullptr;
+  return copy;
 }
 
 /// "20250102T030405Z": sorts by time and is safe in a file name.
@@ -252,9 +276,17 @@ bool MoveAside(const std::string& path, std::string* aside, std::string* error) 
 
 struct PrefsStore::Statements {
   StmtHandle has, getInt, getString, put, remove, removeAll;
+  StmtHandle records, addRecord, putRecord, removeRecords;
 };
 
-PrefsStore::PrefsStore(sqlite3* db, std::string path) : db_(db), path_(std::move(path)) {
+namespace {
+std::uint64_t NextSerial() {
+  static std::uint64_t last = 0;
+  return ++last;
+}
+}  // namespace
+
+PrefsStore::PrefsStore(sqlite3* db, std::string path) : db_(db), path_(std::move(path)), serial_(NextSerial()) {
   if (!db_) return;
   auto stmts = std::make_unique<Statements>();
   struct {
@@ -267,6 +299,12 @@ PrefsStore::PrefsStore(sqlite3* db, std::string path) : db_(db), path_(std::move
       {&stmts->put, "INSERT OR REPLACE INTO prefs (key, kind, value) VALUES (?1, ?2, ?3)"},
       {&stmts->remove, "DELETE FROM prefs WHERE key = ?1"},
       {&stmts->removeAll, "DELETE FROM prefs"},
+      {&stmts->records, "SELECT id, json FROM records WHERE area = ?1 ORDER BY id"},
+      {&stmts->addRecord,
+       "INSERT INTO records (area, id, json) "
+       "SELECT ?1, COALESCE(MAX(id), 0) + 1, ?2 FROM records WHERE area = ?1 RETURNING id"},
+      {&stmts->putRecord, "UPDATE records SET json = ?3 WHERE area = ?1 AND id = ?2"},
+      {&stmts->removeRecords, "DELETE FROM records"},
   };
   for (const auto& w : wanted) {
     sqlite3_stmt* raw = nullptr;
@@ -310,7 +348,7 @@ std::unique_ptr<PrefsStore> PrefsStore::Open(const std::string& path) {
       return std::unique_ptr<PrefsStore>(new PrefsStore(first.db.release(), path));
     case Verdict::ReadOnly: {
       // Keep what the player has earned visible for this session, even though it cannot be saved.
-      DbHandle copy = CopyToMemory(first.db.get(), first.fresh);
+      DbHandle copy = CopyToMemory(first.db.get(), first.fresh, first.needsRecords);
       if (!copy) return inMemory("read-only, and it could not be copied");
       Debug::LogError("prefs: " + path + " is read-only; using a copy in memory, progress of this session will not be saved");
       return std::unique_ptr<PrefsStore>(new PrefsStore(copy.release(), kMemoryPath));
@@ -393,8 +431,54 @@ void PrefsStore::DeleteKey(std::string_view key) {
 
 void PrefsStore::DeleteAll() {
   if (!stmts_) return;
-  StmtUse q(stmts_->removeAll.get());
-  if (q.Step() != SQLITE_DONE) LogFailure("delete", "*");
+  for (StmtHandle* all : {&stmts_->removeAll, &stmts_->removeRecords}) {
+    StmtUse q(all->get());
+    if (q.Step() != SQLITE_DONE) LogFailure("delete", "*");
+  }
+}
+
+std::vector<PrefsStore::Record> PrefsStore::Records(std::string_view area) {
+  std::vector<Record> out;
+  if (!stmts_) return out;
+  StmtUse q(stmts_->records.get());
+  q.Text(1, area);
+  int rc = SQLITE_OK;
+  while ((rc = q.Step()) == SQLITE_ROW) {
+    const unsigned char* text = sqlite3_column_text(q.get(), 1);
+    out.push_back({sqlite3_column_int64(q.get(), 0),
+                   std::string(reinterpret_cast<const char*>(text), static_cast<size_t>(sqlite3_column_bytes(q.get(), 1)))});
+  }
+  if (rc != SQLITE_DONE) LogFailure("read the records of", area);
+  return out;
+}
+
+std::int64_t PrefsStore::AddRecord(std::string_view area, std::string_view json) {
+  if (!stmts_) {
+    LogFailure("add a record to", area);
+    return 0;
+  }
+  std::int64_t id = 0;
+  {
+    StmtUse q(stmts_->addRecord.get());
+    q.Text(1, area).Text(2, json);
+    if (q.Step() == SQLITE_ROW) id = sqlite3_column_int64(q.get(), 0);
+    // The row comes out before the statement is done; only a statement stepped to its end has
+    // surely committed its change.
+    if (q.Step() != SQLITE_DONE) id = 0;
+  }
+  if (id == 0) LogFailure("add a record to", area);
+  return id;
+}
+
+bool PrefsStore::PutRecord(std::string_view area, std::int64_t id, std::string_view json) {
+  if (stmts_) {
+    StmtUse q(stmts_->putRecord.get());
+    q.Text(1, area).Text(3, json);
+    sqlite3_bind_int64(q.get(), 2, id);
+    if (q.Step() == SQLITE_DONE && sqlite3_changes(db_) == 1) return true;
+  }
+  LogFailure("replace a record of", area);
+  return false;
 }
 
 std::string DefaultPrefsPath() {

@@ -7,10 +7,17 @@
 // and replaced by a fresh one, and when no file can be used at all the store keeps its values in
 // memory for the session. Every such event is an error line through Debug::LogError.
 //
+// Beside the keys the file keeps records: small JSON documents of the engine's stand-ins for
+// outside services (the push client's messages, the game service's achievements and scores), so
+// that one file holds everything a player has and a copy of it is a whole copy. A store written
+// before records existed is given their table when it is opened.
+//
 // Not thread-safe: the game has one main loop and touches the store from it only.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -41,10 +48,26 @@ class PrefsStore {
 
   /// Set-up of tests and scripts only; the game itself never deletes a key.
   void DeleteKey(std::string_view key);
+  /// Every key and every record.
   void DeleteAll();
+
+  // --- records --------------------------------------------------------------------------------
+  struct Record {
+    std::int64_t id = 0;  ///< from 1 within its area, in the order the records were added
+    std::string json;
+  };
+  /// The records of `area` ("push", "games.scores"), by number.
+  std::vector<Record> Records(std::string_view area);
+  /// Adds a record (valid JSON) under the next number of its area and returns the number; 0 when
+  /// it could not be written (an error line says why).
+  std::int64_t AddRecord(std::string_view area, std::string_view json);
+  /// Replaces the existing record `id` of `area`; false (with an error line) when it could not.
+  bool PutRecord(std::string_view area, std::int64_t id, std::string_view json);
 
   /// The file behind the store, or ":memory:".
   const std::string& Path() const { return path_; }
+  /// A number no other store of this process has had, so a cache can tell a swapped store apart.
+  std::uint64_t serial() const { return serial_; }
 
  private:
   struct Statements;
@@ -57,6 +80,7 @@ class PrefsStore {
   sqlite3* db_ = nullptr;  // null only when even an in-memory database could not be made
   std::unique_ptr<Statements> stmts_;
   std::string path_;
+  std::uint64_t serial_;
 };
 
 /// Where the game keeps its store unless the command line names one: $DINOSTOMP_PREFS, else

@@ -5,6 +5,7 @@
 #include "controls/register_controls_types.h"
 #include "level/register_level_types.h"
 #include "menu/register_menu_types.h"
+#include "notify/register_notify_types.h"
 #include "platform/animation.h"
 #include "platform/camera.h"
 #include "platform/log.h"
@@ -16,7 +17,9 @@
 #include "scenes/gameplay_scene.h"
 #include "scenes/level_page_hooks.h"
 #include "scenes/menu_scene.h"
+#include "scenes/service_managers.h"
 #include "scenes/startup_scene.h"
+#include "services/register_services_types.h"
 #include "world/register_world_types.h"
 
 namespace ds {
@@ -41,6 +44,8 @@ void RegisterGameTypes() {
   RegisterControlsTypes();
   RegisterMenuTypes();
   RegisterAdsTypes();
+  RegisterNotifyTypes();
+  RegisterServicesTypes();
   RegisterWorldTypes();
   RegisterCameraTypes();
   TypeRegistry::Register<PointerRelay>();
@@ -53,6 +58,7 @@ void RegisterGameTypes() {
 void RegisterGameScenes(Engine& engine) {
   WireLevelPages();
   WireStartupPages();
+  WireNotifyHooks();
   engine.RegisterScene("Startup", kStartupScene, BuildStartupScene);
   engine.RegisterScene("Menu", kMenuScene, BuildMenuScene);
   engine.RegisterScene("Loading", kLoadingScene, BuildLoadingScene);

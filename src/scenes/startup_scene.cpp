@@ -10,6 +10,7 @@
 #include "platform/log.h"
 #include "platform/page_loader.h"
 #include "scenes/scene_pages.h"
+#include "scenes/service_managers.h"
 
 namespace ds {
 namespace {
@@ -82,6 +83,7 @@ void BuildStartupScene(Engine& engine) {
   Kept(engine, engine.CreateObject("CallbacksController"))->AddComponent<CallbacksController>();
   // Kept too, so its switch a second later happens even when the menu has opened by then.
   Kept(engine, engine.CreateObject("FullScreenController"))->AddComponent<FullScreenController>();
+  BuildServiceManagers(engine);
 
   const Page loading = pages->loading.Build(engine);
   Kept(engine, loading.root());

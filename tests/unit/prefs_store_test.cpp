@@ -143,6 +143,45 @@ TEST_P(PrefsSemantics, KindsAreKeptApart) {
   EXPECT_FALSE(AnyErrorLine());
 }
 
+// Records: numbered per area from 1, listed by number, replaced only where they exist, JSON only,
+// and gone with DeleteAll like the keys.
+TEST_P(PrefsSemantics, RecordsAreNumberedPerAreaAndReplacedInPlace) {
+  TempDir dir;
+  auto store = GetParam() ? PrefsStore::Open(dir.File("prefs.sqlite")) : PrefsStore::OpenInMemory();
+  LogCapture::Clear();
+
+  EXPECT_TRUE(store->Records("push").empty());
+  EXPECT_EQ(store->AddRecord("push", R"({"n":1})"), 1);
+  EXPECT_EQ(store->AddRecord("push", R"({"n":2})"), 2);
+  EXPECT_EQ(store->AddRecord("games.scores", R"({"n":3})"), 1);
+  EXPECT_TRUE(store->PutRecord("push", 1, R"({"n":"one"})"));
+  const std::vector<PrefsStore::Record> push = store->Records("push");
+  ASSERT_EQ(push.size(), 2u);
+  EXPECT_EQ(push[0].id, 1);
+  EXPECT_EQ(push[0].json, R"({"n":"one"})");
+  EXPECT_EQ(push[1].id, 2);
+  EXPECT_EQ(push[1].json, R"({"n":2})");
+  ASSERT_EQ(store->Records("games.scores").size(), 1u);
+  EXPECT_FALSE(AnyErrorLine());
+
+  // Refused, each with an error line, leaving what is there as it was.
+  EXPECT_EQ(store->AddRecord("push", "{not json"), 0);
+  EXPECT_TRUE(ErrorLineWith("\"push\"").has_value());
+  LogCapture::Clear();
+  EXPECT_FALSE(store->PutRecord("push", 7, "{}"));
+  EXPECT_TRUE(ErrorLineWith("\"push\"").has_value());
+  EXPECT_FALSE(store->PutRecord("push", 2, "[1,"));
+  EXPECT_EQ(store->Records("push").size(), 2u);
+  EXPECT_EQ(store->Records("push")[1].json, R"({"n":2})");
+
+  store->SetInt("coins", 5);
+  store->DeleteAll();
+  EXPECT_TRUE(store->Records("push").empty());
+  EXPECT_TRUE(store->Records("games.scores").empty());
+  EXPECT_FALSE(store->HasKey("coins"));
+  EXPECT_EQ(store->AddRecord("push", "{}"), 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Store, PrefsSemantics, testing::Values(false, true),
                          [](const testing::TestParamInfo<bool>& param) { return param.param ? "File" : "InMemory"; });
 
@@ -235,7 +274,8 @@ TEST(PrefsStore, EveryAcknowledgedWriteSurvivesAKill) {
   EXPECT_FALSE(AnyErrorLine()) << "a killed writer's file must open cleanly";
   for (size_t round = 0; round < reported.size(); ++round) {
     for (int i : reported[round]) {
-      std::string key = "r" + std::to_string(round) + "-" + std::to_string(i);
+      std::string key = "r";
+      key.append(std::to_string(round)).append("-").append(std::to_string(i));
       ASSERT_EQ(store->GetInt(key, -1), i) << key;
     }
   }
@@ -348,6 +388,32 @@ TEST(PrefsStore, DamagedOrForeignFilesAreMovedAsideAndReplaced) {
     EXPECT_FALSE(AnyErrorLine());
     EXPECT_EQ(AsideFiles(dir.path(), "prefs.sqlite").size(), 1u);
   }
+}
+
+// A store written before records existed holds only the key table: it is ours, keeps every key,
+// gains the records table, and is a current store from then on.
+TEST(PrefsStore, AStoreFromBeforeRecordsKeepsItsKeysAndGainsRecords) {
+  TempDir dir;
+  const std::string path = dir.File("prefs.sqlite");
+  RawSql(path,
+         "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, kind TEXT NOT NULL, value ANY NOT NULL, "
+         "CHECK (kind = 'int' AND typeof(value) = 'integer' AND value BETWEEN -2147483648 AND 2147483647 "
+         "OR kind = 'string' AND typeof(value) = 'text')) STRICT, WITHOUT ROWID;"
+         "INSERT INTO prefs VALUES ('coins', 'int', 640), ('NotificationTime', 'string', '1/5/2027 10:00:00 AM');"
+         "PRAGMA application_id = 1146310726;");
+  LogCapture::Clear();
+  {
+    auto store = PrefsStore::Open(path);
+    EXPECT_EQ(store->Path(), path);
+    EXPECT_EQ(store->GetInt("coins"), 640);
+    EXPECT_EQ(store->GetString("NotificationTime"), "1/5/2027 10:00:00 AM");
+    EXPECT_EQ(store->AddRecord("push", R"({"state":"pending"})"), 1);
+  }
+  auto store = PrefsStore::Open(path);
+  EXPECT_EQ(store->GetInt("coins"), 640);
+  ASSERT_EQ(store->Records("push").size(), 1u);
+  EXPECT_FALSE(AnyErrorLine());
+  EXPECT_TRUE(AsideFiles(dir.path(), "prefs.sqlite").empty());
 }
 
 TEST(PrefsStore, EachDamagedFileGetsItsOwnName) {
