@@ -11,6 +11,8 @@
 #include "app/script_host.h"
 #include "platform/app_settings.h"
 #include "platform/log.h"
+#include "platform/prefs_store.h"
+#include "platform/window.h"
 
 namespace ds {
 
@@ -41,6 +43,10 @@ int RunCommandLine(int argc, char** argv) {
   CLI::App* script = app.add_subcommand("script", "run scenario scripts headless, each from a fresh process state");
   script->add_option("FILE", files, "scenario script files (see docs/scripting.md)")->required();
   script->add_flag("--narrate", narrate, "print each command as it runs and every log line written");
+  bool scriptWindow = false;
+  script->add_flag("--window", scriptWindow,
+                   "run through the real renderer in a window (SDL's offscreen driver where there is no display); "
+                   "enables the screenshot command");
 
   int level = 1;
   CLI::App* play = app.add_subcommand(
@@ -60,6 +66,27 @@ int RunCommandLine(int argc, char** argv) {
   CLI::App* bake = app.add_subcommand(
       "bake-navmesh", "build the city's navigation mesh and write it beside the city data, for levels to load");
   bake->add_option("--out", bakeOut, "write it here instead");
+  bool playWindow = false;
+  play->add_flag("--window", playWindow,
+                 "watch the bot in a window (SDL's offscreen driver where there is no display); prints a render: line "
+                 "at the end");
+  std::string shadows = "auto";
+  play->add_option("--shadows", shadows, "with --window: the shadow map on, off, or auto (on with 4 or more cores)")
+      ->check(CLI::IsMember({"on", "off", "auto"}));
+  int windowWidth = 1280;
+  std::string playInput = "bot";
+  play->add_option("--input", playInput,
+                   "with --window: how the bot plays: bot (its own feeds, the default), or through SDL's events as a "
+                   "person: mouse, keyboard or controller")
+      ->check(CLI::IsMember({"bot", "mouse", "keyboard", "controller"}));
+  play->add_option("--size", windowWidth, "with --window: the window's width (its height follows at 16:9)");
+
+  int windowLevel = 0;
+  CLI::App* window = app.add_subcommand(
+      "window", "play in a window with the mouse, the keyboard or a game controller, from the launch and the menu; "
+                "with no display it says so and the bot plays headless");
+  window->add_option("--level", windowLevel, "go straight into this city level (1 to 20) instead of the menu")
+      ->check(CLI::Range(1, 20));
 
   CLI::App* notifications = app.add_subcommand(
       "notifications", "list the reminders the push service holds for the saved progress (--prefs): pending ones with "
@@ -83,6 +110,7 @@ int RunCommandLine(int argc, char** argv) {
 
   if (*script) {
     settings.script.narrate = narrate;
+    settings.window = scriptWindow;
     return RunScriptFiles(files, settings, std::cout);
   }
   if (*notifications) return RunNotifications(prefsPath, std::cout);
@@ -96,6 +124,16 @@ int RunCommandLine(int argc, char** argv) {
     if (const char* env = std::getenv("DINOSTOMP_PREFS"); options.prefsPath.empty() && env) options.prefsPath = env;
     options.seed = settings.seed;
     options.assets = assets;
+    options.input = playInput;
+    if (playWindow) {
+      options.window = WindowOptions{};
+      options.window->width = windowWidth;
+      options.window->height = windowWidth * 9 / 16;
+      options.window->vsync = false;
+      options.window->shadows = shadows == "on"    ? WindowOptions::Shadows::On
+                                : shadows == "off" ? WindowOptions::Shadows::Off
+                                                   : WindowOptions::Shadows::Auto;
+    }
     return RunPlay(options, std::cout);
   }
   if (*bake) {
@@ -103,6 +141,15 @@ int RunCommandLine(int argc, char** argv) {
     options.assets = assets;
     options.out = bakeOut;
     return RunBakeNavMesh(options, std::cout);
+  }
+  if (*window) {
+    PlayOptions options;
+    options.level = windowLevel;
+    options.prefsPath = prefsPath.empty() ? DefaultPrefsPath() : prefsPath;
+    if (const char* env = std::getenv("DINOSTOMP_PREFS"); prefsPath.empty() && env) options.prefsPath = env;
+    options.seed = settings.seed;
+    options.assets = assets;
+    return RunWindow(options, std::cout);
   }
   return 2;
 }

@@ -1,5 +1,6 @@
 // Script commands for saved keys, reachability, scenes, time, fields, operations and output.
 #include <cmath>
+#include <filesystem>
 
 #include "app/script_command_handlers.h"
 #include "app/script_values.h"
@@ -8,6 +9,7 @@
 #include "platform/network.h"
 #include "platform/physics.h"
 #include "platform/random.h"
+#include "platform/window.h"
 
 namespace ds {
 
@@ -248,6 +250,20 @@ void CmdSay(ScriptRunner& r, CommandArgs a) {
   std::string line;
   for (const auto& w : a) line += (line.empty() ? "" : " ") + w;
   r.out() << line << '\n';
+}
+
+// --- the window ---------------------------------------------------------------------------------
+
+void CmdScreenshot(ScriptRunner& r, CommandArgs a) {
+  GameWindow* window = GameWindow::Of(r.engine());
+  if (!window) throw ScriptError("screenshot needs the window: run the script with dinostomp script --window");
+  const std::filesystem::path path(a[0]);
+  if (path.extension() != ".png") throw ScriptError("bad argument to screenshot: " + QuoteArg(a[0]) + " is not a .png path");
+  std::error_code ec;
+  if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
+  std::string error;
+  if (!window->Screenshot(a[0], error)) throw ScriptError(error);
+  r.Note("wrote " + a[0]);
 }
 
 }  // namespace ds

@@ -1,14 +1,18 @@
 #include "app/play_command.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
+#include <map>
 #include <memory>
 #include <set>
 #include <streambuf>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "level/CityTaskScript.h"
@@ -22,6 +26,7 @@
 #include "menu/MenuScript.h"
 #include "menu/UpgardePage.h"
 #include "platform/input.h"
+#include "platform/joystick.h"
 #include "platform/log.h"
 #include "platform/navigation.h"
 #include "platform/physics.h"
@@ -121,9 +126,119 @@ float WrapDegrees(float a) {
 
 float Flat(const Vector3& a, const Vector3& b) { return glm::length(Vector2(a.x - b.x, a.z - b.z)); }
 
+// How the bot's hands reach the game. Headless, it feeds the input sources directly and touches
+// what it reaches through the contact path; in a window it can instead play through SDL's event
+// queue as a person does (mouse, keyboard, controller), and then has to really run into things.
+class Hands {
+ public:
+  virtual ~Hands() = default;
+  virtual void Press(Vector2 at) = 0;
+  virtual void Release(Vector2 at) = 0;
+  /// turn and throttle from -1 to 1, as the stick's axes.
+  virtual void Steer(float turn, float throttle) = 0;
+  virtual void Stop() = 0;
+  /// Touches the target it reaches through the physics contact path (headless only).
+  virtual bool touchesByContact() const { return false; }
+};
+
+class BotHands final : public Hands {
+ public:
+  explicit BotHands(InputSystem& input) : input_(input) {}
+  void Press(Vector2 at) override {
+    input_.SetPointer(at, true);
+    input_.QueueTouch(TouchPhase::Began, at, 0);
+  }
+  void Release(Vector2 at) override {
+    input_.SetPointer(at, false);
+    input_.QueueTouch(TouchPhase::Ended, at, 0);
+  }
+  void Steer(float turn, float throttle) override {
+    input_.SetAxis("Horizontal", turn);
+    input_.SetAxis("Vertical", throttle);
+  }
+  void Stop() override { Steer(0, 0); }
+  bool touchesByContact() const override { return true; }
+
+ private:
+  InputSystem& input_;
+};
+
+// Buttons are tapped with the mouse; the stick is the on-screen one, held down with the mouse.
+class MouseHands : public Hands {
+ public:
+  explicit MouseHands(GameWindow& window) : window_(window) {}
+  void Press(Vector2 at) override { window_.PushMouseButton(at, true); }
+  void Release(Vector2 at) override { window_.PushMouseButton(at, false); }
+  void Steer(float turn, float throttle) override {
+    const OnScreenJoystick* stick = Engine::Current().FindObjectOfType<OnScreenJoystick>();
+    if (!stick) return;
+    const Rect r = stick->ScreenRect();
+    const Vector2 centre = r.center();
+    const float reach = std::min(r.width, r.height) * 0.45f;
+    if (!holding_) {
+      window_.PushMouseButton(centre, true);
+      holding_ = true;
+    }
+    window_.PushMouseMotion(centre + Vector2{turn, throttle} * reach, true);
+    last_ = centre + Vector2{turn, throttle} * reach;
+  }
+  void Stop() override {
+    if (!holding_) return;
+    window_.PushMouseButton(last_, false);
+    holding_ = false;
+  }
+
+ protected:
+  GameWindow& window_;
+
+ private:
+  bool holding_ = false;
+  Vector2 last_{0, 0};
+};
+
+// The arrow keys steer (held while the turn is large enough), up runs, down backs; buttons by mouse.
+class KeyboardHands final : public MouseHands {
+ public:
+  using MouseHands::MouseHands;
+  void Steer(float turn, float throttle) override {
+    Hold("left", turn < -0.25f);
+    Hold("right", turn > 0.25f);
+    // The keys know only running, and a running turn is wide. For a tight turn a person lets go
+    // of up, taps down once (the dinosaur stops going forward) and turns on the spot.
+    const bool tight = throttle > 0.05f && throttle < 0.7f;
+    if (tight) {
+      Hold("up", false);
+      Hold("down", !turningOnTheSpot_);
+      turningOnTheSpot_ = true;
+    } else {
+      turningOnTheSpot_ = false;
+      Hold("up", throttle > 0.05f);
+      Hold("down", throttle < -0.05f);  // backing out
+    }
+  }
+  void Stop() override { Steer(0, 0); }
+
+ private:
+  void Hold(const std::string& key, bool down) {
+    bool& held = held_[key];
+    if (held != down) window_.PushKey(key, down);
+    held = down;
+  }
+  std::map<std::string, bool> held_;
+  bool turningOnTheSpot_ = false;
+};
+
+// A game controller's left stick steers; buttons by mouse.
+class ControllerHands final : public MouseHands {
+ public:
+  using MouseHands::MouseHands;
+  void Steer(float turn, float throttle) override { window_.SetVirtualStick({turn, throttle}); }
+  void Stop() override { window_.SetVirtualStick({0, 0}); }
+};
+
 class PlaySession {
  public:
-  PlaySession(Engine& engine, std::ostream& out) : engine_(engine), input_(InputSystem::Ensure(engine)), out_(out) {}
+  PlaySession(Engine& engine, Hands& hands, std::ostream& out) : engine_(engine), hands_(hands), out_(out) {}
 
   int Run(int level, bool fromMenu);
   const PlayOutcome& outcome() const { return outcome_; }
@@ -154,7 +269,7 @@ class PlaySession {
   int Finish();
 
   Engine& engine_;
-  InputSystem& input_;
+  Hands& hands_;
   std::ostream& out_;
   double startTime_ = 0;
 
@@ -193,11 +308,9 @@ bool PlaySession::Tap(const char* name) {
   GameObject* o = engine_.Find(name);
   std::optional<Vector2> at = o ? ScreenCentreOf(*o) : std::nullopt;
   if (!at) return false;
-  input_.SetPointer(*at, true);
-  input_.QueueTouch(TouchPhase::Began, *at, 0);
+  hands_.Press(*at);
   Frame();
-  input_.SetPointer(*at, false);
-  input_.QueueTouch(TouchPhase::Ended, *at, 0);
+  hands_.Release(*at);
   Frame();
   return true;
 }
@@ -341,10 +454,7 @@ GameObject* PlaySession::PickTarget(const Vector3& from) const {
   return best;
 }
 
-void PlaySession::Stop() {
-  input_.SetAxis("Vertical", 0);
-  input_.SetAxis("Horizontal", 0);
-}
+void PlaySession::Stop() { hands_.Stop(); }
 
 void PlaySession::GiveUp(GameObject* target, const std::string& why) {
   Say(Stamp() + "cannot get at " + target->name + ": " + why + "; trying another");
@@ -440,7 +550,7 @@ bool PlaySession::Steer() {
   // Near enough: the dinosaur's body touches it, through the physics contact path.
   const BoxCollider* body = dino->GetComponent<BoxCollider>();
   const float halfLength = body ? body->size.x / 2 : 0;
-  if (distance < halfLength + kReach) {
+  if (distance < halfLength + kReach && hands_.touchesByContact()) {
     PhysicsSystem::Ensure(engine_).DeliverContact(dino, target);
     pickedAt_ = -1;  // choose again once this one is scored
   }
@@ -450,8 +560,7 @@ bool PlaySession::Steer() {
   const DinoController& controller = *DinoController::myScript;
   const float error = WrapDegrees(HeadingOf(to) - HeadingOf(dino->transform.right()));
   if (now < backUntil_) {
-    input_.SetAxis("Vertical", -kRunStick);
-    input_.SetAxis("Horizontal", backTurn_);
+    hands_.Steer(backTurn_, -kRunStick);
     return true;
   }
   if (checkedWhen_ < 0 || Flat(at, checkedAt_) >= kWedgedWithin) {
@@ -466,8 +575,8 @@ bool PlaySession::Steer() {
   }
   // Backing up turns the other way round, so the stick is mirrored until it walks forward again.
   const float sense = controller.IsForward ? 1.0f : -1.0f;
-  input_.SetAxis("Horizontal", std::clamp(error / kFullTurnError, -1.0f, 1.0f) * sense);
-  input_.SetAxis("Vertical", std::abs(error) > kSlowTurnError ? kWalkStick : kRunStick);
+  hands_.Steer(std::clamp(error / kFullTurnError, -1.0f, 1.0f) * sense,
+               std::abs(error) > kSlowTurnError ? kWalkStick : kRunStick);
   return true;
 }
 
@@ -578,37 +687,68 @@ int PlaySession::Run(int level, bool fromMenu) {
 
 namespace {
 
+// What the menu does on its first start and when it launches a level.
+void PrepareLevel(int level, const std::string& progress, std::ostream& out) {
+  SeedOnMenuCreated();
+  SeedOnMenuStarted();
+  const int unlocked = PlayerPrefs::GetInt(MyGameprefs::UnLckLevels1);
+  out << "Dinostomp: level " << level << " on " << progress << " (" << PlayerPrefs::GetInt(MyGameprefs::Coinns)
+      << " coins, levels 1 to " << unlocked << " unlocked)\n";
+  if (level > unlocked) out << "  level " << level << " is still locked there; playing it anyway\n";
+  PlayerPrefs::SetInt(MyGameprefs::GameTheme, 1);
+  PlayerPrefs::SetInt(MyGameprefs::Current1Level, level);
+  for (std::string& text : MenuScript::TaskTextt) text.clear();
+  if (const MenuScript::Leveldata* data = MenuScript::LevelData(level)) MenuScript::TaskTextt = data->MissionData;
+}
+
+// The bot's hands: its own feeds headless, or a device through the window.
+std::unique_ptr<Hands> MakeHands(const PlayOptions& options, Game& game, std::ostream& out) {
+  GameWindow* window = game.window();
+  if (options.input.empty() || options.input == "bot") return std::make_unique<BotHands>(InputSystem::Ensure(game.engine()));
+  if (!window) {
+    out << "dinostomp play: --input " << options.input << " needs --window\n";
+    return nullptr;
+  }
+  if (options.input == "mouse") return std::make_unique<MouseHands>(*window);
+  if (options.input == "keyboard") return std::make_unique<KeyboardHands>(*window);
+  std::string error;
+  if (!window->AttachVirtualController(error)) {
+    out << "dinostomp play: " << error << '\n';
+    return nullptr;
+  }
+  return std::make_unique<ControllerHands>(*window);
+}
+
 // Plays one level in a game of its own; `outcome` says how it went.
 int PlayLevel(const PlayOptions& options, int level, std::ostream& out, PlayOutcome& outcome) {
-  Game game({.assets = options.assets, .prefsPath = options.prefsPath, .seed = options.seed});
+  Game game({.assets = options.assets, .prefsPath = options.prefsPath, .seed = options.seed, .window = options.window});
   if (!game.ok()) {
     out << "dinostomp play: " << game.error() << '\n';
     return 2;
   }
+  if (options.window && !game.window()) {
+    out << "dinostomp play: " << game.windowError() << '\n';
+    return 2;
+  }
+  std::unique_ptr<Hands> hands = MakeHands(options, game, out);
+  if (!hands) return 2;
   // Every level starts from the same random state, alone or among all twenty.
   Random::InitState(options.seed.value_or(Random::kDefaultSeed));
   Engine& engine = game.engine();
   PrefsStore* prefs = game.prefs().get();
   const std::string progress =
       options.prefsPath.empty() ? std::string("fresh progress") : "the progress in " + prefs->Path();
-  PlaySession session(engine, out);
-  int status = 2;
-  if (options.fromMenu) {
-    out << "Dinostomp: level " << level << " from the menu, on " << progress << "\n";
-    status = session.Run(level, true);
-  } else {
-    // What the menu does on its first start and when it launches a level.
-    SeedOnMenuCreated();
-    SeedOnMenuStarted();
-    const int unlocked = PlayerPrefs::GetInt(MyGameprefs::UnLckLevels1);
-    out << "Dinostomp: level " << level << " on " << progress << " (" << PlayerPrefs::GetInt(MyGameprefs::Coinns)
-        << " coins, levels 1 to " << unlocked << " unlocked)\n";
-    if (level > unlocked) out << "  level " << level << " is still locked there; playing it anyway\n";
-    PlayerPrefs::SetInt(MyGameprefs::GameTheme, 1);
-    PlayerPrefs::SetInt(MyGameprefs::Current1Level, level);
-    for (std::string& text : MenuScript::TaskTextt) text.clear();
-    if (const MenuScript::Leveldata* data = MenuScript::LevelData(level)) MenuScript::TaskTextt = data->MissionData;
-    status = session.Run(level, false);
+  if (options.fromMenu) out << "Dinostomp: level " << level << " from the menu, on " << progress << "\n";
+  else PrepareLevel(level, progress, out);
+  if (!options.input.empty() && options.input != "bot") out << "The bot plays with the " << options.input << ".\n";
+  PlaySession session(engine, *hands, out);
+  const int status = session.Run(level, options.fromMenu);
+  if (GameWindow* window = game.window()) {
+    char first[64];
+    std::snprintf(first, sizeof first, "%.0f ms", window->stats().firstFrameMs);
+    out << "window: " << window->driver() << " driver, " << (window->shadows() ? "shadow map" : "blob shadows")
+        << ", first frame " << first << " after opening\n";
+    out << window->stats().Line() << '\n';
   }
   outcome = session.outcome();
   if (outcome.level == 0) outcome.level = level;
@@ -661,6 +801,57 @@ int RunPlay(const PlayOptions& options, std::ostream& out, std::vector<PlayOutco
   PrintTable(outcomes, out);
   if (played) *played = outcomes;
   return worst;
+}
+
+int RunWindow(const PlayOptions& options, std::ostream& out) {
+  // Without a display there is nothing to show: the offscreen driver is for scripts and timing.
+  const bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY") || std::getenv("SDL_VIDEODRIVER");
+  if (!display) {
+    out << "dinostomp window: no display here (neither DISPLAY nor WAYLAND_DISPLAY is set); the bot plays headless\n";
+    PlayOptions headless = options;
+    headless.prefsPath.clear();
+    headless.level = std::max(options.level, 1);
+    return RunPlay(headless, out);
+  }
+  Game game({.assets = options.assets, .prefsPath = options.prefsPath, .seed = options.seed, .window = WindowOptions{}});
+  if (!game.ok()) {
+    out << "dinostomp window: " << game.error() << '\n';
+    return 2;
+  }
+  GameWindow* window = game.window();
+  if (!window) {
+    out << "dinostomp window: " << game.windowError() << "; the bot plays headless\n";
+    PlayOptions headless = options;
+    headless.prefsPath.clear();
+    headless.level = std::max(options.level, 1);
+    return RunPlay(headless, out);
+  }
+  Engine& engine = game.engine();
+  out << "Steer with the arrow keys, WASD, the on-screen stick or a controller's left stick; space or the A button "
+         "jumps; Escape or B is back; F11 switches full screen.\n"
+      << "Window: " << window->driver() << (window->shadows() ? " driver, shadow map on" : " driver, blob shadows") << std::endl;
+  if (options.level > 0) {
+    // Straight into a level, as the menu would open it.
+    PrepareLevel(options.level, "the progress in " + game.prefs()->Path(), out);
+    Loading_RS::levelName = MenuScript::MainGameScene;
+    engine.LoadScene(Loading_RS::kLoadingScene);
+  } else {
+    engine.LoadScene(0);  // a launch: the start-up scene, then the menu
+  }
+  engine.ApplyPendingLoad();
+  using Clock = std::chrono::steady_clock;
+  constexpr auto kFrameBudget = std::chrono::microseconds(16667);
+  auto last = Clock::now();
+  while (!window->quitRequested()) {
+    const auto start = Clock::now();
+    engine.Frame(std::chrono::duration<double>(start - last).count());
+    last = start;
+    // The display's refresh paces the loop where there is one; elsewhere about 60 frames a second.
+    const auto spent = Clock::now() - start;
+    if (spent < kFrameBudget) std::this_thread::sleep_for(kFrameBudget - spent);
+  }
+  out << window->stats().Line() << '\n';
+  return 0;
 }
 
 }  // namespace ds

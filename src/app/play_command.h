@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/window.h"
+
 namespace ds {
 
 struct PlayOptions {
@@ -16,6 +18,12 @@ struct PlayOptions {
   std::optional<std::uint64_t> seed;
   /// The asset folder (--assets); empty finds it.
   std::string assets;
+  /// Watch the bot in a window; at the end a "render:" line gives the frame times and the cost.
+  std::optional<WindowOptions> window;
+  /// How the bot plays: empty or "bot" feeds the input sources and touches what it reaches; with a
+  /// window, "mouse", "keyboard" or "controller" play through SDL's event queue as a person's
+  /// device does, and the dinosaur must really run into what it tramples.
+  std::string input;
   /// Start as a launch does and tap through the menu to the level (the welcome gift on a first
   /// launch, the dinosaur page, the level selection), as a player would, before the bot plays.
   bool fromMenu = false;
@@ -43,5 +51,11 @@ struct PlayOutcome {
 /// used and its share, damage, coins, won or lost); 1 when any level was lost. `outcomes`, when
 /// given, receives how each level played went.
 int RunPlay(const PlayOptions& options, std::ostream& out, std::vector<PlayOutcome>* outcomes = nullptr);
+
+/// `dinostomp window`: the game in a window for a person to play, in real time, until the window is
+/// closed: launched as a phone launches it (start-up, then the menu), or straight into
+/// `options.level` when it is above 0. Where no display is, says so in one line and lets the bot
+/// play the level (level 1 unless one is named) headless instead.
+int RunWindow(const PlayOptions& options, std::ostream& out);
 
 }  // namespace ds

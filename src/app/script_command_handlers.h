@@ -42,6 +42,7 @@ void CmdMark(ScriptRunner&, CommandArgs);
 void CmdPlace(ScriptRunner&, CommandArgs);
 void CmdDump(ScriptRunner&, CommandArgs);
 void CmdSay(ScriptRunner&, CommandArgs);
+void CmdScreenshot(ScriptRunner&, CommandArgs);
 
 // --- commands_input.cpp: taps, keys, axes, touches, the screen, contacts ----------------------
 void CmdClick(ScriptRunner&, CommandArgs);

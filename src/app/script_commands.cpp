@@ -71,6 +71,7 @@ const std::vector<ScriptCommand>& ScriptCommands() {
       {"expect achievement", "expect achievement ID true|false", 2, 2, CmdExpectAchievement},
       {"expect score", "expect score N|none", 1, 1, CmdExpectScore},
       {"relaunch", "relaunch", 0, 0, CmdRelaunch},
+      {"screenshot", "screenshot PATH.png", 1, 1, CmdScreenshot},
   };
   return table;
 }

@@ -36,10 +36,23 @@ int RunScriptFileHere(const std::string& path, const ScriptRunSettings& settings
   const std::string source{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   int status = 0;
   {
-    const GameOptions options{.assets = settings.assets, .prefsPath = {}, .seed = settings.seed};
+    std::optional<WindowOptions> window;
+    if (settings.window) {
+      // The headless screen size, and no waiting for a display refresh between frames.
+      window = WindowOptions{};
+      window->width = 1280;
+      window->height = 800;
+      window->vsync = false;
+      window->resizable = false;
+    }
+    const GameOptions options{.assets = settings.assets, .prefsPath = {}, .seed = settings.seed, .window = window};
     std::optional<Game> game(std::in_place, options);
     if (!game->ok()) {
       out << path << ":0: " << game->error() << '\n';
+      return 2;
+    }
+    if (settings.window && !game->window()) {
+      out << path << ":0: " << game->windowError() << '\n';
       return 2;
     }
     ScriptHooks::playerBody = PlayerDinosaur;

@@ -17,6 +17,8 @@ struct ScriptRunSettings {
   std::optional<std::uint64_t> seed;
   /// The asset folder (--assets); empty finds it.
   std::string assets;
+  /// Run through the real renderer in a window (SDL's offscreen driver where there is no display).
+  bool window = false;
 };
 
 /// Builds the engine a script runs against (the game's types and scenes, the test scenes, input,

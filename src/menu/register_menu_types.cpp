@@ -23,6 +23,7 @@
 #include "menu/RandomButtonsTween.h"
 #include "menu/RotateDinoWithDrag.h"
 #include "menu/ScaleObj.h"
+#include "menu/FullScreenController.h"
 #include "menu/Sound_RS.h"
 #include "menu/Testanim.h"
 #include "menu/TextSizer.h"
@@ -57,6 +58,7 @@ void RegisterMenuTypes() {
   TypeRegistry::Register<InfoBoxFail>();
   TypeRegistry::Register<Loading_RS>();
   TypeRegistry::Register<Sound_RS>();
+  TypeRegistry::Register<FullScreenController>();
   TypeRegistry::Register<HelpPopUp>();
   TypeRegistry::Register<FPSDisplay>();
   TypeRegistry::Register<UITween>();

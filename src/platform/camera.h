@@ -33,6 +33,11 @@ class Camera final : public Component {
   std::array<float, kLayers> layerCullDistances{};  ///< 0: use farClipPlane
   int depth = 0;  ///< the main camera is the enabled camera tagged "MainCamera", else the lowest depth
   Rect viewport{0, 0, 1, 1};  ///< normalised screen rectangle (x, y, w, h)
+  /// What a window clears its viewport to before drawing: the sky, `backgroundColor`, only the
+  /// depth (to draw over the cameras before it), or nothing.
+  enum class ClearFlags { Skybox, SolidColor, Depth, Nothing };
+  ClearFlags clearFlags = ClearFlags::Skybox;
+  Color backgroundColor{0.19f, 0.30f, 0.47f, 1};
 
   Camera();
 

@@ -28,6 +28,13 @@ Engine::~Engine() {
   for (auto& r : routines_)
     if (r.handle) r.handle.destroy();
   routines_.clear();
+  // Systems go newest first, each forgotten before it goes: an older one (the window) may still
+  // ask for a newer one (sound) while it shuts down.
+  while (!systems_.empty()) {
+    EngineSystem* s = systems_.back().get();
+    std::erase_if(systemIndex_, [s](const auto& kv) { return kv.second == s; });
+    systems_.pop_back();
+  }
   if (g_current == this) g_current = nullptr;
 }
 

@@ -159,6 +159,9 @@ class Engine {
   S& AddSystem(Args&&... args);
   template <class S>
   S* GetSystem() const;
+  /// Takes a system that was made elsewhere (one that can fail to open, like the window).
+  template <class S>
+  S& AdoptSystem(std::unique_ptr<S> system);
 
  private:
   friend class GameObject;
@@ -278,6 +281,14 @@ S& Engine::AddSystem(Args&&... args) {
   S& ref = *sys;
   systemIndex_[typeid(S)] = sys.get();
   systems_.push_back(std::move(sys));
+  return ref;
+}
+
+template <class S>
+S& Engine::AdoptSystem(std::unique_ptr<S> system) {
+  S& ref = *system;
+  systemIndex_[typeid(S)] = system.get();
+  systems_.push_back(std::move(system));
   return ref;
 }
 

@@ -9,9 +9,11 @@
 #include "platform/assets.h"
 #include "platform/audio.h"
 #include "platform/log.h"
+#include "platform/model.h"
 #include "platform/path_follower.h"
 #include "platform/physics.h"
 #include "scenes/level_cameras.h"
+#include "scenes/scene_models.h"
 #include "world/CarSpeedControoler.h"
 #include "world/NaviMeshManager.h"
 #include "world/PeopleRunning.h"
@@ -61,6 +63,8 @@ GameObject* KindObject(Engine& e, const CityLayout& city, const std::string& kin
   box->size = kind.size;
   box->center = {0, kind.size.y / 2, 0};
   for (const CityKindChild& child : kind.children) e.CreateObject(child.name, o)->SetActive(child.active);
+  if (std::string model = GameModelChoice().For(kindName, name); !model.empty())
+    o->AddComponent<MeshRenderer>()->model = std::move(model);
   return o;
 }
 

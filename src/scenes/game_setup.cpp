@@ -45,12 +45,18 @@ Game::Game(const GameOptions& options) {
   engine_ = std::make_unique<Engine>();
   RegisterGameTypes();
   RegisterGameScenes(*engine_);
+  // Before the input system: the window's events must be fed before input is sampled.
+  if (options.window && ok()) {
+    if (auto window = GameWindow::Open(*engine_, *options.window, windowError_)) engine_->AdoptSystem(std::move(window));
+  }
   EventSystem::Ensure(*engine_);
   InstallWorldPicker(*engine_);
   // Made here so their order in the frame is fixed: tweens, then agents.
   TweenSystem::Of(*engine_);
   NavigationSystem::Ensure(*engine_);
 }
+
+GameWindow* Game::window() const { return engine_ ? GameWindow::Of(*engine_) : nullptr; }
 
 Game::~Game() {
   engine_.reset();

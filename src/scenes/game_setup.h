@@ -15,6 +15,7 @@
 #include "platform/assets.h"
 #include "platform/engine.h"
 #include "platform/prefs_store.h"
+#include "platform/window.h"
 
 namespace ds {
 
@@ -26,6 +27,9 @@ struct GameOptions {
   std::string prefsPath;
   /// Seeds the random generator, so a run can be repeated.
   std::optional<std::uint64_t> seed;
+  /// Open a window that draws, sounds and takes input; empty runs headless. When the window cannot
+  /// be opened the game still runs headless, and windowError() says why.
+  std::optional<WindowOptions> window;
 };
 
 class Game {
@@ -45,12 +49,16 @@ class Game {
   std::unique_ptr<PrefsStore>& prefs() { return prefs_; }
   /// The asset folder in use.
   const std::string& assetFolder() const { return assets_->folder(); }
+  /// The window, when one was asked for and could be opened; otherwise null.
+  GameWindow* window() const;
+  const std::string& windowError() const { return windowError_; }
 
  private:
   // Declared in this order so the engine goes first: components may still save while torn down.
   std::unique_ptr<FolderAssets> assets_;
   std::unique_ptr<PrefsStore> prefs_;
   std::string error_;
+  std::string windowError_;
   std::unique_ptr<Engine> engine_;
 };
 

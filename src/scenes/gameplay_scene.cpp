@@ -35,12 +35,16 @@
 #include "platform/camera.h"
 #include "platform/joystick.h"
 #include "platform/log.h"
+#include "platform/model.h"
 #include "platform/page_loader.h"
 #include "platform/physics.h"
 #include "platform/player_prefs.h"
 #include "platform/ui.h"
 #include "scenes/city_layout.h"
 #include "scenes/city_life.h"
+#include "scenes/map_view.h"
+#include "scenes/pause_on_focus_loss.h"
+#include "scenes/scene_models.h"
 #include "scenes/scene_pages.h"
 #include "state/MyGameprefs.h"
 
@@ -72,6 +76,10 @@ const Vector3 kMapCameraPlace{0, 800, 0};
 const Vector3 kLookDown{90, 0, 0};
 constexpr float kSmallMapSize = 50;
 const Vector3 kDinoArrowPlace{0, 30, 0};
+// The small map's ground colour, round the city drawn from above.
+const Color kMapBackground{0.16f, 0.24f, 0.20f, 1};
+// The level's music loops from the start, under everything else.
+constexpr float kMusicVolume = 0.45f;
 // Markers float this far over the top of the object they mark.
 constexpr float kMarkerClearance = 3;
 
@@ -136,7 +144,7 @@ constexpr int kTreeSounds = 3;
 std::vector<PageNeed> SoundNeeds() {
   std::vector<PageNeed> needs;
   for (const char* name : {"Sound_LevelComp", "Sound_LevelComp2", "Sound_LevelFail", "Sound_LevelFail2", "Sound_Hits",
-                           "Sound_Human", "Sound_Car", "Sound_FootStep"})
+                           "Sound_Human", "Sound_Car", "Sound_FootStep", "LevelMusic"})
     needs.push_back({name, K::Sound});
   for (int i = 1; i <= kTreeSounds; ++i) needs.push_back({Numbered("Sound_Tree", i), K::Sound});
   return needs;
@@ -236,6 +244,11 @@ void BuildSounds(LevelScene& s, const PageFile& file) {
   for (int i = 1; i <= kTreeSounds; ++i)
     s.scorer->Sound_Tree.push_back(sounds.Get<AudioSource>(Numbered("Sound_Tree", i)));
   s.dino->Sound_FootStep = sounds.Get<AudioSource>("Sound_FootStep");
+  if (AudioSource* music = sounds.Get<AudioSource>("LevelMusic")) {
+    music->loop = true;
+    music->volume = kMusicVolume;
+    music->playOnAwake = true;
+  }
 }
 
 // --- the city ------------------------------------------------------------------------------------
@@ -246,6 +259,17 @@ void BuildGround(Engine& e, const CityLayout& city) {
   const float side = 2 * (city.halfExtent + kGroundMargin);
   box->size = {side, kGroundThickness, side};
   box->center = {0, -kGroundThickness / 2, 0};  // its top is the street level, y 0
+  auto* look = ground->AddComponent<MeshRenderer>();
+  look->model = GameModelChoice().ground;
+  look->castShadows = false;
+}
+
+// What an object looks like; a kind the choice file leaves out is not drawn.
+void AddLook(GameObject* o, const std::string& model, bool castShadows = true) {
+  if (model.empty()) return;
+  auto* look = o->AddComponent<MeshRenderer>();
+  look->model = model;
+  look->castShadows = castShadows;
 }
 
 void AddMarker(Engine& e, GameObject* marked, const CityKind& kind, CityTaskScript& tasks) {
@@ -255,6 +279,7 @@ void AddMarker(Engine& e, GameObject* marked, const CityKind& kind, CityTaskScri
     GameObject* marker = Hidden(e.CreateObject(marked->name + "_Radar", marked));
     marker->layer = kMapMarkerLayer;
     marker->transform.localPosition = {0, kind.size.y + kMarkerClearance, 0};
+    AddLook(marker, GameModelChoice().marker, false);
     (tasks.*rule.list).push_back(marker);
   }
 }
@@ -273,6 +298,7 @@ void BuildCity(Engine& e, const CityLayout& city, CityTaskScript& tasks) {
     auto* box = o->AddComponent<BoxCollider>();
     box->size = kind.size;
     box->center = {0, kind.size.y / 2, 0};
+    AddLook(o, GameModelChoice().For(placed.kind, placed.name));
     for (const CityKindChild& child : kind.children) e.CreateObject(child.name, o)->SetActive(child.active);
     AddMarker(e, o, kind, tasks);
   }
@@ -340,7 +366,9 @@ void BuildPlayer(LevelScene& s, const std::vector<DinosaurModel>& models, GameOb
   for (const DinosaurModel& m : models) {
     GameObject* model = Hidden(e.CreateObject(m.name, s.player));
     model->transform.SetLocalEulerAngles({0, kModelFacingController, 0});
-    e.CreateObject(m.model, model)->AddComponent<Animator>();  // the mesh's rig
+    GameObject* rig = e.CreateObject(m.model, model);
+    rig->AddComponent<Animator>();  // the mesh's rig
+    AddLook(rig, m.model);
     auto* dino = model->AddComponent<Dino_Obj>();
     AddCameraAnchors(e, model, m.size, *dino);
     modelObjects.push_back(model);
@@ -354,6 +382,7 @@ void BuildPlayer(LevelScene& s, const std::vector<DinosaurModel>& models, GameOb
   GameObject* arrow = e.CreateObject("DinoArrow", s.player);
   arrow->layer = kMapMarkerLayer;
   arrow->transform.localPosition = kDinoArrowPlace;
+  AddLook(arrow, GameModelChoice().arrow, false);
   s.gameplay->DinoArrow = arrow;
 
   // A blood splash template, copied onto each person that is hit.
@@ -396,8 +425,18 @@ void BuildCameras(LevelScene& s) {
   GameObject* mapCam = e.CreateObject("MinmapCam", s.player);
   mapCam->transform.localPosition = kMapCameraPlace;
   mapCam->transform.SetLocalEulerAngles(kLookDown);
-  MapCamera(mapCam)->depth = 1;
-  MapCamera(e.CreateObject("MinmapCamOverlay", mapCam))->depth = 2;
+  Camera* map = MapCamera(mapCam);
+  map->depth = 1;
+  map->clearFlags = Camera::ClearFlags::SolidColor;
+  map->backgroundColor = kMapBackground;
+  mapCam->AddComponent<MapView>();
+  // The overlay draws the markers over the map the camera below it drew.
+  GameObject* overlayCam = e.CreateObject("MinmapCamOverlay", mapCam);
+  Camera* overlay = MapCamera(overlayCam);
+  overlay->depth = 2;
+  overlay->clearFlags = Camera::ClearFlags::Depth;
+  overlay->cullingMask = 1 << kMapMarkerLayer;
+  overlayCam->AddComponent<MapView>();
   s.gameplay->MinmapCam = mapCam;
   s.gameplay->RefMiniMap1 = ReferenceCamera(e, "RefMiniMap1", kFullMapMask);
   s.gameplay->RefMiniMap2 = ReferenceCamera(e, "RefMiniMap2", kSmallMapMask);
@@ -483,6 +522,9 @@ void BuildMapOverlay(LevelScene& s, const PageFile& file) {
   swipe->bigMapView = mapCam->GetComponent<Camera>();
   swipe->bigMap2View = mapCam->GetChild(0)->GetComponent<Camera>();
   s.gameplay->LegendMapObj = page.root();
+  // Both map cameras fill the screen while this page is up.
+  for (GameObject* cam : {mapCam, mapCam->GetChild(0)})
+    if (auto* view = cam->GetComponent<MapView>()) view->fullMap = page.root();
 }
 
 void BuildTimeUpPopUp(LevelScene& s, const PageFile& file) {
@@ -559,6 +601,7 @@ void BuildGamePlayScene(Engine& engine) {
   BuildHud(s, pages->hud);
   BuildPages(s, *pages);
   BuildCityLife(engine, city);
+  engine.CreateObject("FocusPause")->AddComponent<PauseOnFocusLoss>();
 }
 
 void BuildLoadingScene(Engine& engine) {

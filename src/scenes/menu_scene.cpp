@@ -1,5 +1,7 @@
 #include "scenes/menu_scene.h"
 
+#include "scenes/scene_models.h"
+
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -24,6 +26,7 @@
 #include "platform/audio.h"
 #include "platform/camera.h"
 #include "platform/log.h"
+#include "platform/model.h"
 #include "platform/page_loader.h"
 #include "platform/physics.h"
 #include "platform/ui.h"
@@ -38,6 +41,7 @@ namespace {
 
 // The camera looks at the stage's middle from the front, a little from above.
 const Vector3 kCameraPlace{0, 5, -16};
+constexpr float kMusicVolume = 0.4f;
 const Vector3 kStageMiddle{0, 3, 0};
 constexpr float kCameraFar = 200;
 
@@ -99,7 +103,7 @@ std::vector<PageNeed> LevelNeeds() {
 std::optional<MenuPages> ReadMenuPages(std::string& error) {
   MenuPages p;
   const bool read =
-      ReadPage(p.sounds, "sounds/menu.json", {{"MbtnSound", K::Sound}}, error) &&
+      ReadPage(p.sounds, "sounds/menu.json", {{"MbtnSound", K::Sound}, {"MenuMusic", K::Sound}}, error) &&
       ReadPage(p.canvas, "pages/menu_pages_canvas.json", {}, error) &&
       ReadPage(p.landing, "pages/menu_landing.json",
                {{"rateBtn", K::Button},
@@ -196,10 +200,15 @@ void BuildCamera(MenuScene& s) {
 void BuildMenuStage(MenuScene& s, const std::vector<DinosaurModel>& models) {
   Engine& e = s.engine;
   GameObject* dino = Placed(e.CreateObject("MenuDinoObj"), kMenuDinoPlace, kMenuDinoHeading);
-  if (!models.empty()) e.CreateObject(models.front().model, dino)->AddComponent<Animator>();
+  if (!models.empty()) {
+    GameObject* mesh = e.CreateObject(models.front().model, dino);
+    mesh->AddComponent<Animator>();
+    mesh->AddComponent<MeshRenderer>()->model = models.front().model;
+  }
   s.menu->MenuDinoObj = dino;
   GameObject* backdrop = e.CreateObject("MenuBg");
-  Placed(e.CreateObject("MenuBackdrop", backdrop), kBackdropPlace);
+  Placed(e.CreateObject("MenuBackdrop", backdrop), kBackdropPlace)->AddComponent<MeshRenderer>()->model =
+      GameModelChoice().backdrop;
   s.menu->MenuBg = backdrop;
 }
 
@@ -209,6 +218,7 @@ void BuildDinosaurStage(MenuScene& s, const std::vector<DinosaurModel>& models) 
   GameObject* environment = Hidden(e.CreateObject("UpgradeEnvironment"));
   GameObject* pedestal = e.CreateObject("DinoBase", environment);
   pedestal->transform.localScale = kPedestalScale;
+  pedestal->AddComponent<MeshRenderer>()->model = GameModelChoice().pedestal;
   s.menu->UpgradeEnvironment = environment;
 
   GameObject* dinos = Hidden(e.CreateObject("DinosObj"));
@@ -219,6 +229,7 @@ void BuildDinosaurStage(MenuScene& s, const std::vector<DinosaurModel>& models) 
     GameObject* mesh = e.CreateObject(m.model, display);
     mesh->AddComponent<Animator>();
     mesh->AddComponent<Testanim>();
+    mesh->AddComponent<MeshRenderer>()->model = m.model;
     s.menu->Dinosaurs.push_back(display);
   }
   GameObject* showcase = Placed(e.CreateObject("DinoShowcase", dinos), kStageMiddle);
@@ -343,7 +354,14 @@ void BuildMenuScene(Engine& engine) {
   // The controller first: it seeds the saved progress before any page reads it.
   MenuScene s{engine};
   s.menu = engine.CreateObject("MenuScript")->AddComponent<MenuScript>();
-  s.menu->MbtnSound = files->sounds.Build(engine).Get<AudioSource>("MbtnSound");
+  const Page sounds = files->sounds.Build(engine);
+  s.menu->MbtnSound = sounds.Get<AudioSource>("MbtnSound");
+  // The menu's music loops while the menu is up, under the clicks.
+  if (AudioSource* music = sounds.Get<AudioSource>("MenuMusic")) {
+    music->loop = true;
+    music->volume = kMusicVolume;
+    music->playOnAwake = true;
+  }
 
   BuildCamera(s);
   BuildMenuStage(s, models);

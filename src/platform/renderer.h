@@ -1,0 +1,129 @@
+#pragma once
+// The OpenGL renderer behind the window (window.h). Private to the engine: only window.cpp and
+// the renderer's own files include it.
+//
+// A frame: every enabled camera on an active object, lowest depth first (a camera whose viewport
+// covers the screen hides those below it); per camera one instanced draw per model with visible
+// instances (frustum, layer mask and per-layer cull distance decided on the CPU), then blob
+// shadows or the shadow map's stand-in casters; then the interface in one batch over the whole
+// screen. Shaders are written once and compiled as GLSL 330 core or GLSL ES 300 by their first
+// line. Instance records are streamed each frame: a matrix, a tint and the clip and its time.
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/engine.h"
+#include "platform/model.h"
+#include "platform/ui.h"
+
+namespace ds {
+
+class Camera;
+class UiPainter;
+
+struct RendererSettings {
+  bool gles = false;
+  bool shadowMap = true;
+};
+
+class Renderer {
+ public:
+  explicit Renderer(RendererSettings settings);
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  /// Needs a current GL context. Loads the models, the fonts and the interface pictures.
+  bool Init(std::string& error);
+  /// Draws the engine's current state into the default framebuffer at w x h pixels.
+  void Draw(Engine& engine, int width, int height);
+  /// Reads the last drawn frame back (RGBA, top row first).
+  std::vector<std::uint8_t> ReadPixels(int width, int height) const;
+  void ForgetObjects();
+
+  int draws() const { return draws_; }
+  long triangles() const { return triangles_; }
+  bool shadowMap() const { return settings_.shadowMap; }
+
+  // Used by the interface painter.
+  struct Program {
+    unsigned id = 0;
+    std::map<std::string, int, std::less<>> uniforms;
+    int U(const char* name);
+  };
+  /// `defines` go after the language line (such as "#define STILL\n").
+  bool Compile(Program& p, const char* vertexBody, const char* fragmentBody, std::string& error,
+               const char* defines = "");
+  void CountDraw(long tris) { ++draws_; triangles_ += tris; }
+  const ModelLibrary& models() const { return models_; }
+  /// Draws one model alone into the current framebuffer's viewport (icon pictures).
+  void DrawModelIcon(const ModelDef& model, float aspect);
+
+ private:
+  struct GpuModel {
+    const ModelDef* def = nullptr;
+    unsigned firstIndex = 0, indexCount = 0;
+    Vector3 centre{0, 0, 0};
+    float radius = 1;
+    Vector3 meanColour{1, 1, 1};  // what the model looks like from far above, as one box
+    bool moves = false;           // some part swings or tucks: drawn with the posing shader
+  };
+  struct Instance {
+    float model[16];
+    float tint[4];
+    float anim[4];  // clip, time, 0, 0
+  };
+  struct AnimState {
+    std::weak_ptr<char> life;
+    Vector3 lastPosition{0, 0, 0};
+    float speed = 0;
+    double lastTime = -1;
+    std::map<std::string, int> triggerCounts;
+    int clip = 0;
+    double clipStart = 0;
+    double dieStart = -1;
+  };
+  struct Visible {
+    const GpuModel* model;
+    glm::mat4 world;
+    Vector3 tint;
+    float clip, time;
+    int layer;
+    bool shadows;
+    Vector3 centre;  // world centre of the bounds
+    float radius;
+  };
+
+  void Collect(Engine& engine);
+  void DrawCamera(const Camera& cam, int width, int height);
+  void DrawInstances(const std::vector<const Visible*>& list);
+  void DrawBlobs(const std::vector<const Visible*>& list, const glm::mat4& viewProj);
+  void DrawStandIns(const std::vector<const Visible*>& list);
+  void RenderShadowMap(const Camera& cam);
+  void Pose(const GameObject& object, const ModelDef& def, glm::mat4& world, float& clip, float& time, double now);
+  void UploadModels();
+  void StreamInstances(const std::vector<float>& data);
+
+  RendererSettings settings_;
+  ModelLibrary models_;
+  std::unordered_map<std::string, GpuModel> gpu_;
+  unsigned vao_ = 0, vbo_ = 0, ibo_ = 0, instanceVbo_ = 0;
+  unsigned blobFirst_ = 0, blobCount_ = 0, boxFirst_ = 0, boxCount_ = 0;
+  Program lit_, still_, depth_;
+  unsigned shadowFbo_ = 0, shadowTex_ = 0;
+  glm::mat4 lightViewProj_{1};
+  bool shadowReady_ = false;
+  std::vector<Visible> visible_;
+  std::unordered_map<const GameObject*, AnimState> anim_;
+  std::unique_ptr<UiPainter> ui_;
+  int draws_ = 0;
+  long triangles_ = 0;
+  double now_ = 0;
+  std::map<std::string, bool, std::less<>> missingModels_;
+};
+
+}  // namespace ds

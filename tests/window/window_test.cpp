@@ -1,0 +1,286 @@
+// The window's pictures, drawn through SDL's offscreen driver on the software renderer: what each
+// page shows, and where. A widget is found in the picture by drawing the page twice, with and
+// without it: the pixels that change must lie where the page puts the widget. The same is done
+// for the dinosaur, which must stand near the middle of the screen as the level starts.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+
+#include "app/script_hooks.h"
+#include "app/script_runner.h"
+#include "level/DinoController.h"
+#include "level/PlayArea.h"
+#include "platform/camera.h"
+#include "platform/input.h"
+#include "platform/model.h"
+#include "platform/ui.h"
+#include "platform/window.h"
+#include "scenes/game_setup.h"
+#include "scenes/gameplay_scene.h"
+
+namespace ds {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Picture {
+  int w = 0, h = 0;
+  std::vector<std::uint8_t> rgba;
+  const std::uint8_t* At(int x, int y) const { return &rgba[(static_cast<std::size_t>(y) * w + x) * 4]; }
+};
+
+// Where two pictures differ (in screen coordinates, y up), and by how many pixels.
+struct Difference {
+  int count = 0;
+  int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;
+  Vector2 centre() const { return {(x0 + x1) / 2.0f, (y0 + y1) / 2.0f}; }
+};
+
+Difference Diff(const Picture& a, const Picture& b) {
+  Difference d;
+  for (int row = 0; row < a.h; ++row)
+    for (int x = 0; x < a.w; ++x) {
+      const std::uint8_t *p = a.At(x, row), *q = b.At(x, row);
+      if (std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]) < 24) continue;
+      const int y = a.h - 1 - row;  // the picture's first row is the screen's top
+      ++d.count;
+      d.x0 = std::min(d.x0, x), d.x1 = std::max(d.x1, x), d.y0 = std::min(d.y0, y), d.y1 = std::max(d.y1, y);
+    }
+  return d;
+}
+
+int DistinctColours(const Picture& p) {
+  std::set<std::uint32_t> seen;
+  for (std::size_t i = 0; i < p.rgba.size(); i += 4 * 7)
+    seen.insert((p.rgba[i] >> 3) << 10 | (p.rgba[i + 1] >> 3) << 5 | (p.rgba[i + 2] >> 3));
+  return static_cast<int>(seen.size());
+}
+
+class WindowPictures : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+  }
+
+  void SetUp() override {
+    WindowOptions w;
+    w.width = 1280;
+    w.height = 800;
+    w.vsync = false;
+    w.resizable = false;
+    w.shadows = WindowOptions::Shadows::Off;
+    game_ = std::make_unique<Game>(GameOptions{.assets = DINOSTOMP_ASSET_DIR, .prefsPath = {}, .seed = {}, .window = w});
+    ASSERT_TRUE(game_->ok()) << game_->error();
+    ASSERT_NE(game_->window(), nullptr) << game_->windowError();
+    ScriptHooks::playerBody = PlayerDinosaur;
+    runner_ = std::make_unique<ScriptRunner>(game_->engine(), game_->prefs(), ScriptOptions{}, out_);
+  }
+
+  void TearDown() override {
+    runner_.reset();
+    game_.reset();
+  }
+
+  void Run(const std::string& script) {
+    ASSERT_EQ(runner_->Run("setup", script), 0) << out_.str();
+  }
+
+  Picture Capture() {
+    Picture p;
+    p.rgba = game_->window()->Capture(p.w, p.h);
+    return p;
+  }
+
+  GameObject* Find(const std::string& name) { return game_->engine().Find(name); }
+
+  // The pixels that the object's drawing accounts for: drawn with it, then with it hidden.
+  Difference Without(GameObject* o) {
+    const Picture with = Capture();
+    o->SetActive(false);
+    const Picture without = Capture();
+    o->SetActive(true);
+    return Diff(with, without);
+  }
+
+  // Every button and label on a page must show inside its own rectangle.
+  void ExpectWidgetsWhereThePagePutsThem(const std::string& pageName) {
+    GameObject* page = Find(pageName);
+    ASSERT_NE(page, nullptr) << pageName << " is not shown";
+    int checked = 0;
+    std::vector<GameObject*> stack{page};
+    while (!stack.empty()) {
+      GameObject* o = stack.back();
+      stack.pop_back();
+      for (GameObject* c : o->children())
+        if (c->activeInHierarchy()) stack.push_back(c);
+      const Widget* w = o->GetComponent<Button>() ? static_cast<const Widget*>(o->GetComponent<Button>())
+                                                  : o->GetComponent<Text>();
+      if (!w || o == page) continue;
+      if (const Text* t = o->GetComponent<Text>(); t && t->DisplayText().empty()) continue;
+      const Rect r = w->ScreenRect();
+      const float sw = static_cast<float>(Screen::width()), sh = static_cast<float>(Screen::height());
+      if (r.x < 0 || r.y < 0 || r.x + r.width > sw || r.y + r.height > sh) continue;  // flying in or off the page
+      const Difference d = Without(o);
+      SCOPED_TRACE(pageName + " / " + o->name);
+      // A label's glyphs may reach a little past its box (shadow, descenders, a long line).
+      const float slack = 12;
+      EXPECT_GT(d.count, 40) << "nothing of it is drawn";
+      EXPECT_GE(d.x0, r.x - slack);
+      EXPECT_LE(d.x1, r.x + r.width + slack);
+      EXPECT_GE(d.y0, r.y - slack);
+      EXPECT_LE(d.y1, r.y + r.height + slack);
+      ++checked;
+    }
+    EXPECT_GE(checked, 3) << pageName << " has too few widgets on the screen to check";
+  }
+
+  std::ostringstream out_;
+  std::unique_ptr<Game> game_;
+  std::unique_ptr<ScriptRunner> runner_;
+};
+
+const char* kLevelTwo = R"(
+prefs set-int GameThemeB 1
+prefs set-int UnLckLevels1E 2
+prefs set-int ShowControls 1
+prefs set-int CurrentThemeLevelC 2
+load GamePlay
+wait 2.5
+)";
+
+TEST_F(WindowPictures, TheLevelStartsWithTheCityAroundTheDinosaurInTheMiddle) {
+  Run(std::string(kLevelTwo) + "click MissionContinue\nwait 1\n");
+  const Picture p = Capture();
+  EXPECT_GT(DistinctColours(p), 150) << "a city, not a few flat colours";
+  // The sky is above the horizon, the street below it, where no widget lies.
+  auto blue = [&](int x0, int x1, int row0, int row1) {
+    double sum = 0;
+    for (int y = row0; y < row1; ++y)
+      for (int x = x0; x < x1; ++x) sum += p.At(x, y)[2];
+    return sum / ((x1 - x0) * (row1 - row0));
+  };
+  EXPECT_GT(blue(300, 400, 190, 205), blue(800, 1000, 480, 520) + 40);
+
+  GameObject* dino = DinoController::myScript->gameObject();
+  MeshRenderer* look = dino->GetComponentInChildren<MeshRenderer>();
+  ASSERT_NE(look, nullptr);
+  const Difference d = Without(look->gameObject());
+  EXPECT_GT(d.count, 5000) << "the dinosaur covers a good part of the screen";
+  EXPECT_NEAR(d.centre().x, 640, 1280 * 0.12);
+  EXPECT_NEAR(d.centre().y, 400, 800 * 0.25);
+}
+
+TEST_F(WindowPictures, TheMissionPreviewShowsItsTitleRowsAndButtons) {
+  Run(kLevelTwo);
+  ExpectWidgetsWhereThePagePutsThem("MissionPreview");
+}
+
+TEST_F(WindowPictures, ThePausePageShowsItsButtonsAndToggles) {
+  Run(std::string(kLevelTwo) + "click MissionContinue\nclick PauseBtn\nwait 1.5\n");
+  ExpectWidgetsWhereThePagePutsThem("PausePage");
+  // The toggles show which hand is chosen: flipping one changes its picture.
+  GameObject* left = Find("PauseLeftToggle");
+  ASSERT_NE(left, nullptr);
+  const Picture before = Capture();
+  left->GetComponent<Toggle>()->SetIsOnWithoutNotify(!left->GetComponent<Toggle>()->isOn());
+  const Difference d = Diff(before, Capture());
+  const Rect r = left->GetComponent<Toggle>()->ScreenRect();
+  EXPECT_GT(d.count, 100);
+  EXPECT_GE(d.x0, r.x);
+  EXPECT_LE(d.x1, r.x + r.width / 2);
+}
+
+TEST_F(WindowPictures, TheCompletePageShowsItsRewardsAndButtons) {
+  std::string s = "prefs set-int GameThemeB 1\nprefs set-int UnLckLevels1E 1\nprefs set-int ShowControls 1\n"
+                  "prefs set-int CurrentThemeLevelC 2\nload GamePlay\nwait 2.5\nclick MissionContinue\n";
+  // Level 2's targets: two stags, two zebras, a young crested one.
+  for (const char* tag : {"Stag", "Stag", "Zebra", "Zebra", "DinoChild2"}) s += std::string("contact ") + tag + "\nframes 3\n";
+  s += "wait 5\nexpect active LevelCompletePage true\n";
+  Run(s);
+  ExpectWidgetsWhereThePagePutsThem("LevelCompletePage");
+}
+
+TEST_F(WindowPictures, TheFailPageAndTheTimeUpPopUpShowTheirButtons) {
+  Run(std::string(kLevelTwo) + "click MissionContinue\nset GameTimerHandler.mf_LevelCompleteTimer 0.5\nwait 1.5\n"
+                               "expect active TimeUpPopUp true\n");
+  ExpectWidgetsWhereThePagePutsThem("TimeUpPopUp");
+  Run("click retryLevel\nwait 2.5\nexpect active LevelFailPage true\n");
+  ExpectWidgetsWhereThePagePutsThem("LevelFailPage");
+}
+
+TEST_F(WindowPictures, TheFullMapFillsTheScreenAndTheSmallMapItsCorner) {
+  Run(std::string(kLevelTwo) + "click MissionContinue\nwait 0.5\n");
+  GameObject* mapCam = Find("MinmapCam");
+  ASSERT_NE(mapCam, nullptr);
+  Camera* cam = mapCam->GetComponent<Camera>();
+  // The small map: drawn in its corner only.
+  cam->SetEnabled(false);
+  const Picture noMap = Capture();
+  cam->SetEnabled(true);
+  Difference small = Diff(Capture(), noMap);
+  EXPECT_GT(small.count, 10000);
+  EXPECT_GT(small.x0, 1280 * 0.7);
+  EXPECT_GT(small.y0, 800 * 0.4);
+
+  Run("click miniMap_btn\nwait 0.5\nexpect active LegendMap true\n");
+  cam->SetEnabled(false);
+  const Picture noFullMap = Capture();
+  cam->SetEnabled(true);
+  const Difference full = Diff(Capture(), noFullMap);
+  EXPECT_GT(full.count, 1280 * 800 / 2) << "the map covers most of the screen";
+}
+
+TEST_F(WindowPictures, TheScreenshotCommandWritesAPngOfTheFrame) {
+  const fs::path file = fs::temp_directory_path() / ("ds_shot_" + std::to_string(::getpid())) / "level.png";
+  Run(std::string(kLevelTwo) + "screenshot " + file.string() + "\n");
+  std::ifstream in(file, std::ios::binary);
+  ASSERT_TRUE(in) << file;
+  char sig[8] = {};
+  in.read(sig, 8);
+  EXPECT_EQ(std::string(sig + 1, 3), "PNG");
+  EXPECT_GT(fs::file_size(file), 20000u) << "a whole frame, not an empty picture";
+  fs::remove_all(file.parent_path());
+}
+
+TEST_F(WindowPictures, AScriptSizedScreenResizesTheWindowAndThePageFollows) {
+  Run(std::string(kLevelTwo) + "screen 960 600\nframes 2\n");
+  const Picture p = Capture();
+  EXPECT_EQ(p.w, 960);
+  EXPECT_EQ(p.h, 600);
+  ExpectWidgetsWhereThePagePutsThem("MissionPreview");
+}
+
+// The window's own keys and moments, through SDL's event queue.
+TEST_F(WindowPictures, LosingTheFocusDuringPlayPausesTheLevelAndF11SwitchesFullScreen) {
+  Run(std::string(kLevelTwo) + "click MissionContinue\nwait 0.5\n");
+  GameWindow& window = *game_->window();
+  window.PushFocus(false);
+  Run("frames 1\nexpect active PausePage true\nwait 1.1\nexpect value Time.timeScale 0\n");
+  // Coming back leaves the level paused, for the player to resume.
+  window.PushFocus(true);
+  Run("frames 2\nexpect active PausePage true\nclick ResumeBtn\nexpect value Time.timeScale 1\n");
+
+  const bool before = Screen::fullScreen();
+  window.PushKey("f11", true);
+  window.PushKey("f11", false);
+  Run("frames 1\n");
+  EXPECT_NE(Screen::fullScreen(), before);
+}
+
+TEST_F(WindowPictures, TheKeysDriveTheDinosaurThroughTheWindow) {
+  Run(std::string(kLevelTwo) + "click MissionContinue\nwait 0.5\nmark PlayerDino\n");
+  ASSERT_TRUE(game_->window()->PushKey("w", true));
+  Run("wait 1\nexpect moved PlayerDino 15 14\n");
+  game_->window()->PushKey("w", false);
+}
+
+}  // namespace
+}  // namespace ds
