@@ -31,8 +31,11 @@ void BuildServiceManagers(Engine& engine) {
 }
 
 void WireNotifyHooks() {
-  // The ad scheduler has no game category yet: until it has, no built-in application is chosen.
-  NotifyHooks::gameCategory = nullptr;
+  // The scheduler's category picks the built-in application (notifications.json names them).
+  NotifyHooks::gameCategory = []() -> std::optional<int> {
+    if (const AdManager* ads = AdManager::instance) return static_cast<int>(ads->Game_Category);
+    return std::nullopt;
+  };
   // An opened reminder pays as a watched video does: the coins and the pop-up's thanks.
   NotifyHooks::addCoins = [](int coins) {
     if (CallbacksController* receiver = CallbacksController::instance)

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "ads/AdManager.h"
 #include "notify/ReminderData.h"
 #include "platform/assets.h"
 #include "platform/game_service.h"
@@ -46,6 +47,19 @@ TEST(ServiceDataFiles, TheShippedFilesLoadAndAgree) {
     EXPECT_EQ(service->achievements[i].id, services->achievementIds[i]) << "achievement " << i;
   ASSERT_EQ(service->leaderboards.size(), 1u);
   EXPECT_EQ(service->leaderboards[0].id, services->leaderboardId);
+}
+
+// The reminders' file names the built-in application of each category; the scheduler's category
+// value picks it, so both must list the categories in one order.
+TEST(ServiceDataFiles, CategoryNamesFollowTheSchedulersOrder) {
+  using C = AdManager::GameCategory;
+  const std::pair<C, std::string> categories[] = {{C::Driving, "Driving"}, {C::Simulation, "Simulation"},
+                                                  {C::Action, "Action"},   {C::Racing, "Racing"},
+                                                  {C::Casual, "Casual"},   {C::Tapping, "Tapping"},
+                                                  {C::Match3, "Match3"},   {C::Other, "Other"}};
+  ASSERT_EQ(std::size(categories), ReminderData::kCategoryNames.size());
+  for (const auto& [value, name] : categories)
+    EXPECT_EQ(ReminderData::kCategoryNames.at(static_cast<std::size_t>(value)), name);
 }
 
 class BrokenServiceFiles : public ::testing::Test {
