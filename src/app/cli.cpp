@@ -80,6 +80,9 @@ int RunCommandLine(int argc, char** argv) {
                    "person: mouse, keyboard or controller")
       ->check(CLI::IsMember({"bot", "mouse", "keyboard", "controller"}));
   play->add_option("--size", windowWidth, "with --window: the window's width (its height follows at 16:9)");
+  std::string frameLog;
+  play->add_option("--frame-log", frameLog,
+                   "with --window: write every frame's milliseconds, draw calls and triangles to this file");
 
   int windowLevel = 0;
   CLI::App* window = app.add_subcommand(
@@ -130,6 +133,7 @@ int RunCommandLine(int argc, char** argv) {
       options.window->width = windowWidth;
       options.window->height = windowWidth * 9 / 16;
       options.window->vsync = false;
+      options.frameLog = frameLog;
       options.window->shadows = shadows == "on"    ? WindowOptions::Shadows::On
                                 : shadows == "off" ? WindowOptions::Shadows::Off
                                                    : WindowOptions::Shadows::Auto;

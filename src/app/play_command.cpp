@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <limits>
 #include <map>
 #include <memory>
@@ -749,6 +750,11 @@ int PlayLevel(const PlayOptions& options, int level, std::ostream& out, PlayOutc
     out << "window: " << window->driver() << " driver, " << (window->shadows() ? "shadow map" : "blob shadows")
         << ", first frame " << first << " after opening\n";
     out << window->stats().Line() << '\n';
+    if (!options.frameLog.empty()) {
+      std::ofstream log(options.frameLog);
+      window->stats().WriteFrames(log);
+      if (!log) out << "dinostomp play: could not write the frame log " << options.frameLog << '\n';
+    }
   }
   outcome = session.outcome();
   if (outcome.level == 0) outcome.level = level;

@@ -20,6 +20,8 @@ struct PlayOptions {
   std::string assets;
   /// Watch the bot in a window; at the end a "render:" line gives the frame times and the cost.
   std::optional<WindowOptions> window;
+  /// With a window: write every frame's time, draws and triangles to this file (RenderStats::WriteFrames).
+  std::string frameLog;
   /// How the bot plays: empty or "bot" feeds the input sources and touches what it reaches; with a
   /// window, "mouse", "keyboard" or "controller" play through SDL's event queue as a person's
   /// device does, and the dinosaur must really run into what it tramples.

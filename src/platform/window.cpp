@@ -1,6 +1,9 @@
 #include "platform/window.h"
 
 #include <SDL2/SDL.h>
+#if defined(__linux__)
+#include <sched.h>
+#endif
 #if defined(__SANITIZE_ADDRESS__)
 #include <dlfcn.h>
 #endif
@@ -65,6 +68,17 @@ bool MapKey(SDL_Keycode k, KeyCode& out) {
   }
 }
 
+// The cores this process may run on (a process pinned to two of fifteen has two), which is also
+// how many threads the software renderer starts.
+unsigned UsableCores() {
+#if defined(__linux__)
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) == 0) return static_cast<unsigned>(CPU_COUNT(&set));
+#endif
+  return std::thread::hardware_concurrency();
+}
+
 }  // namespace
 
 double RenderStats::Percentile(double p) const {
@@ -73,6 +87,12 @@ double RenderStats::Percentile(double p) const {
   std::sort(sorted.begin(), sorted.end());
   const auto index = static_cast<std::size_t>(std::clamp(p, 0.0, 1.0) * static_cast<double>(sorted.size() - 1) + 0.5);
   return sorted[index];
+}
+
+void RenderStats::WriteFrames(std::ostream& out) const {
+  out << "frame ms draws triangles\n";
+  for (std::size_t i = 0; i < frameMs.size(); ++i)
+    out << i + 1 << ' ' << Fixed(frameMs[i], 3) << ' ' << frameDraws[i] << ' ' << frameTriangles[i] << '\n';
 }
 
 std::string RenderStats::Line() const {
@@ -141,7 +161,7 @@ std::unique_ptr<GameWindow> GameWindow::Open(Engine& engine, const WindowOptions
   RendererSettings settings;
   settings.gles = options.gles;
   settings.shadowMap = options.shadows == WindowOptions::Shadows::On ||
-                       (options.shadows == WindowOptions::Shadows::Auto && std::thread::hardware_concurrency() >= 4);
+                       (options.shadows == WindowOptions::Shadows::Auto && UsableCores() >= 4);
   auto renderer = std::make_unique<Renderer>(settings);
   if (!renderer->Init(error)) return nullptr;
 
@@ -345,7 +365,11 @@ void GameWindow::Render() {
   const std::uint64_t now = SDL_GetPerformanceCounter();
   const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
   if (lastFrameAt_ == 0) stats_.firstFrameMs = static_cast<double>(now - openedAt_) * 1000.0 / freq;
-  else stats_.frameMs.push_back(static_cast<double>(now - lastFrameAt_) * 1000.0 / freq);
+  else {
+    stats_.frameMs.push_back(static_cast<double>(now - lastFrameAt_) * 1000.0 / freq);
+    stats_.frameDraws.push_back(stats_.draws);
+    stats_.frameTriangles.push_back(stats_.triangles);
+  }
   lastFrameAt_ = now;
 }
 

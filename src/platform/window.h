@@ -14,6 +14,7 @@
 // - Game code never sees SDL or GL: it reads Screen, Input and the widgets as before.
 #include <cstdint>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,7 +27,8 @@ namespace ds {
 struct WindowOptions {
   int width = 1280, height = 720;
   std::string title = "Dinostomp";
-  /// Shadow map (true), round blob shadows (false), or the machine's choice: on with 4 cores or more.
+  /// Shadow map (true), round blob shadows (false), or the machine's choice: on with 4 cores or more
+  /// to run on (the process's own: one pinned to two cores gets blobs).
   enum class Shadows { Auto, On, Off } shadows = Shadows::Auto;
   /// Wait for the display's refresh between frames (a person playing); off for scripts and timing.
   bool vsync = true;
@@ -42,10 +44,14 @@ struct RenderStats {
   int draws = 0;      ///< draw calls of the last frame
   long triangles = 0; ///< triangles of the last frame, over every pass
   std::vector<double> frameMs;  ///< wall time of each frame, start of one to the start of the next
+  std::vector<int> frameDraws;        ///< draw calls of each frame of `frameMs`
+  std::vector<long> frameTriangles;   ///< triangles of each frame of `frameMs`
   double firstFrameMs = 0;      ///< window opened to first frame shown
   /// "render: FRAMES frames, median MS ms, p99 MS ms, draws N, triangles N".
   std::string Line() const;
   double Percentile(double p) const;
+  /// Every frame as a line "FRAME MS DRAWS TRIANGLES" under a header line, for a benchmark's log.
+  void WriteFrames(std::ostream& out) const;
 };
 
 class Renderer;
@@ -77,7 +83,11 @@ class GameWindow final : public EngineSystem {
   bool shadows() const;
   const RenderStats& stats() const { return stats_; }
   /// Forget the frame times so far (a benchmark's warm-up).
-  void ResetStats() { stats_.frameMs.clear(); }
+  void ResetStats() {
+    stats_.frameMs.clear();
+    stats_.frameDraws.clear();
+    stats_.frameTriangles.clear();
+  }
   std::string driver() const;
 
   // --- scripted devices -------------------------------------------------------------------------
