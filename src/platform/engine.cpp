@@ -1,6 +1,7 @@
 #include "platform/engine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <utility>
 
@@ -67,6 +68,12 @@ GameObject* Engine::CreateObject(std::string name, GameObject* parent) {
   return raw;
 }
 
+void Engine::ComponentsChanged() {
+  // One count for every engine, so a value never names two engines' lists.
+  static std::atomic<std::uint64_t> changes{0};
+  componentGeneration_ = ++changes;
+}
+
 void Engine::Adopt(Component* c) {
   if (c->owner_->destroyed_) {
     // Added to an object that is going away (an OnDestroy handler, say): it goes with it unheard.
@@ -77,6 +84,7 @@ void Engine::Adopt(Component* c) {
   c->slot_ = static_cast<std::uint32_t>(components_.size());
   components_.push_back(c);
   walkersDirty_ = true;
+  ComponentsChanged();
   if (buildDepth_ > 0) {
     pendingBuild_.push_back(c);
     return;
@@ -151,6 +159,7 @@ void Engine::Destroy(Component* c) {
   if (c->slot_ != kNoSlot) components_[c->slot_] = nullptr;
   componentsDirty_ = true;
   walkersDirty_ = true;
+  ComponentsChanged();
   // Freed at the end of the frame, so a walk that still holds it stays safe.
   doomedComponents_.emplace_back(c);
   destroysPending_ = true;
@@ -189,6 +198,7 @@ void Engine::TearDown(const std::vector<GameObject*>& roots) {
     o->activeInHierarchy_ = false;
   }
   componentsDirty_ = true;
+  ComponentsChanged();
   for (GameObject* o : order)
     if (o->parent_ && !o->parent_->tearingDown_) {
       auto& sib = o->parent_->children_;

@@ -98,6 +98,10 @@ class Engine {
   template <class T>
   T* FindObjectOfType(bool includeInactive = false) const;
   std::vector<Component*> ComponentsOfType(std::string_view typeName, bool includeInactive = true) const;
+  /// Changes whenever a component is added or destroyed, and never otherwise; no two engines
+  /// share a value. A list of components found by type stays right while it stays the same
+  /// (ComponentsOfTypeCache).
+  std::uint64_t componentGeneration() const { return componentGeneration_; }
   /// Keeps the object's root alive across scene loads.
   void DontDestroyOnLoad(GameObject* object);
   const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
@@ -220,6 +224,8 @@ class Engine {
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> components_;  // in creation order; null where destroyed
   bool componentsDirty_ = false;
+  std::uint64_t componentGeneration_ = 0;
+  void ComponentsChanged();
   // Per moment (fixed, every frame, late), the components that still want it, in creation order;
   // rebuilt before a walk whenever a component came, went or stopped wanting one.
   std::vector<Component*> walkers_[3];
@@ -266,6 +272,25 @@ std::vector<T*> Engine::FindObjectsOfType(bool includeInactive) const {
       if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
   return out;
 }
+
+/// Every component of type T (inactive ones too, in creation order), found again only when the
+/// engine's components came or went: what a renderer reads every frame without searching the
+/// scene. Callers still skip what is hidden, disabled or dying.
+template <class T>
+class ComponentsOfTypeCache {
+ public:
+  const std::vector<T*>& Get(const Engine& engine) {
+    if (engine.componentGeneration() != generation_) {
+      all_ = engine.FindObjectsOfType<T>(true);
+      generation_ = engine.componentGeneration();
+    }
+    return all_;
+  }
+
+ private:
+  std::uint64_t generation_ = ~std::uint64_t{0};
+  std::vector<T*> all_;
+};
 
 template <class T>
 T* Engine::FindObjectOfType(bool includeInactive) const {

@@ -4,6 +4,8 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "platform/camera.h"
 #include "platform/input.h"
@@ -105,35 +107,56 @@ bool Widget::BlocksPointer() const {
 
 namespace {
 // Walks every object on the page in draw order (first drawn first): a parent before its
-// children, skipping inactive objects and the subtrees of disabled canvases.
+// children, skipping inactive objects and the subtrees of disabled canvases. Only objects that
+// hold a widget, or have one under them, are walked (and `also`, with what is above it): a city
+// of props carries no widget, and the page is walked several times a frame.
 template <class Fn>
-void VisitDrawOrder(Fn&& fn) {
+void VisitDrawOrder(Fn&& fn, const GameObject* also = nullptr) {
   Engine* engine = Engine::CurrentOrNull();
   if (!engine) return;
+  static ComponentsOfTypeCache<Widget> widgets;
+  static ComponentsOfTypeCache<Canvas> canvases;
+
+  // What has a widget in its subtree, and the tops of those subtrees.
+  std::unordered_set<const GameObject*> wanted;
+  std::vector<GameObject*> tops;
+  auto want = [&](GameObject* o) {
+    for (; o && wanted.insert(o).second; o = o->parent())
+      if (!o->parent()) tops.push_back(o);
+  };
+  for (Widget* w : widgets.Get(*engine))
+    if (!w->gameObject()->destroyed()) want(w->gameObject());
+  if (also) want(const_cast<GameObject*>(also));
 
   struct Group {
     GameObject* root;
     int sortingOrder;
-    std::size_t created;
     bool implicit;  // a root with no Canvas: nested canvases under it head groups of their own
   };
   std::vector<Group> groups;
-  const auto& objects = engine->objects();
-  for (std::size_t i = 0; i < objects.size(); ++i) {
-    GameObject* o = objects[i].get();
-    if (o->destroyed()) continue;
-    const Canvas* canvas = o->GetComponent<Canvas>();
+  for (GameObject* top : tops)
+    if (!top->destroyed() && !top->GetComponent<Canvas>()) groups.push_back({top, 0, true});
+  for (Canvas* canvas : canvases.Get(*engine)) {
+    GameObject* o = canvas->gameObject();
+    if (o->destroyed() || !wanted.count(o)) continue;
     bool canvasAbove = false;
     for (const GameObject* p = o->parent(); p && !canvasAbove; p = p->parent()) canvasAbove = p->GetComponent<Canvas>();
-    if (canvas && !canvasAbove) groups.push_back({o, canvas->sortingOrder, i, false});
-    else if (!canvas && !o->parent()) groups.push_back({o, 0, i, true});
+    if (!canvasAbove) groups.push_back({o, canvas->sortingOrder, false});
   }
-  std::stable_sort(groups.begin(), groups.end(), [](const Group& a, const Group& b) {
-    return a.sortingOrder != b.sortingOrder ? a.sortingOrder < b.sortingOrder : a.created < b.created;
+  // By sorting order, then in the order the heads were created.
+  std::unordered_map<const GameObject*, std::size_t> created;
+  if (groups.size() > 1) {
+    for (const Group& g : groups) created[g.root] = 0;
+    const auto& objects = engine->objects();
+    for (std::size_t i = 0; i < objects.size(); ++i)
+      if (auto it = created.find(objects[i].get()); it != created.end()) it->second = i;
+  }
+  std::stable_sort(groups.begin(), groups.end(), [&](const Group& a, const Group& b) {
+    return a.sortingOrder != b.sortingOrder ? a.sortingOrder < b.sortingOrder : created[a.root] < created[b.root];
   });
 
   auto visit = [&](auto& self, GameObject* o, const Group& g) -> void {
-    if (o->destroyed() || !o->activeInHierarchy()) return;
+    if (o->destroyed() || !o->activeInHierarchy() || !wanted.count(o)) return;
     if (const Canvas* canvas = o->GetComponent<Canvas>()) {
       if (g.implicit) return;  // a top-level canvas under a plain root heads its own group
       if (!canvas->enabled()) return;
@@ -500,12 +523,14 @@ GameObject* WidgetOver(const GameObject& below, Vector2 screen) {
   };
   GameObject* top = nullptr;
   bool reached = false;
-  VisitDrawOrder([&](GameObject* o) {
-    if (o == &below) reached = true;
-    if (!reached || (partOfBelow(o) && !ownReceiver(o))) return;
-    for (const auto& c : o->components())
-      if (auto* w = dynamic_cast<Widget*>(c.get()); w && StopsTapAt(*w, screen)) top = o;
-  });
+  VisitDrawOrder(
+      [&](GameObject* o) {
+        if (o == &below) reached = true;
+        if (!reached || (partOfBelow(o) && !ownReceiver(o))) return;
+        for (const auto& c : o->components())
+          if (auto* w = dynamic_cast<Widget*>(c.get()); w && StopsTapAt(*w, screen)) top = o;
+      },
+      &below);
   return top;
 }
 
