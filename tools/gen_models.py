@@ -66,6 +66,11 @@ def box(size, at, color, **kw):
     return shape("box", at, color, size=size, **kw)
 
 
+def plate(size, at, color, **kw):
+    """A flat rectangle facing +z (turn it with rot): a pane or a marking laid on a closed shape."""
+    return shape("plate", at, color, size=size, **kw)
+
+
 def bevel(size, at, color, b=0.1, **kw):
     return shape("bevel", at, color, size=size, bevel=b, **kw)
 
@@ -122,15 +127,15 @@ def house(wall, roof, floors_style, seed):
     else:
         s.append(extrude([(-w / 2 - 0.4, 0), (w / 2 + 0.4, 0), (0, h - body_h)], d + 0.4, (0, body_h, 0), roof,
                          rot=(0, 0, 0)))
-    # windows on the front and back, a door in front
+    # windows on the front and back, a door in front; a pane is a plate just off its wall
     rows = [1.8, 4.2] if floors_style != "flat" else [1.8, 4.4, 7.0]
     for y in rows:
         for x in (-3.6, 0.0, 3.6):
             if y == rows[0] and x == 0.0:
                 continue
-            s.append(box([1.6, 1.3, 0.12], (x, y, d / 2 + 0.02), "window"))
-            s.append(box([1.6, 1.3, 0.12], (x, y, -d / 2 - 0.02), "window"))
-        s.append(box([0.12, 1.3, 1.6], (w / 2 + 0.02, y, 2.5), "window", mirror=True))
+            s.append(plate([1.6, 1.3], (x, y, d / 2 + 0.08), "window"))
+            s.append(plate([1.6, 1.3], (x, y, -d / 2 - 0.08), "window", rot=(0, 180, 0)))
+        s.append(plate([1.6, 1.3], (w / 2 + 0.08, y, 2.5), "window", rot=(0, 90, 0), mirror=True))
     s.append(box([1.6, 2.6, 0.15], (0, 1.3, d / 2 + 0.05), "door"))
     s.append(box([3, 0.25, 1.5], (0, 2.8, d / 2 + 0.7), "trim"))
     return still(s)
@@ -460,22 +465,25 @@ def main():
     dinos = json.load(open(os.path.join(ROOT, "dinosaurs.json")))["dinosaurs"]
     half = city["halfExtent"]
 
-    # The ground: asphalt under everything, a pavement slab and a lawn for every block, road lines.
-    ground = [box([2 * half + 80, 1, 2 * half + 80], (0, -0.5, 0), "asphalt")]
+    # The ground: the lawns on the pavement slabs of the blocks, road lines, and asphalt under
+    # everything. Listed top layer first, so a pixel covered by a lawn is shaded once: the depth
+    # test turns the slab and the asphalt under it away before they are shaded.
+    lawns, slabs, lines = [], [], []
     blocks, block, road = 8, 60.0, 20.0
     pitch = block + road
     for i in range(blocks):
         for j in range(blocks):
             x0 = -half + road / 2 + i * pitch + block / 2
             z0 = -half + road / 2 + j * pitch + block / 2
-            ground.append(box([block + 3, 0.06, block + 3], (x0, 0.01, z0), "pavement"))
-            ground.append(box([block - 4, 0.08, block - 4], (x0, 0.02, z0), "grass" if (i + j) % 3 else "grass_dark"))
+            slabs.append(box([block + 3, 0.06, block + 3], (x0, 0.01, z0), "pavement"))
+            lawns.append(box([block - 4, 0.08, block - 4], (x0, 0.02, z0), "grass" if (i + j) % 3 else "grass_dark"))
     for k in range(blocks + 1):
         c = -half + k * pitch
         for t in range(blocks * 2):
             a = -half + (t + 0.5) * pitch / 2
-            ground.append(box([0.35, 0.02, 9], (c, 0.005, a), "line"))
-            ground.append(box([9, 0.02, 0.35], (a, 0.005, c), "line"))
+            lines.append(plate([0.35, 9], (c, 0.015, a), "line", rot=(-90, 0, 0)))
+            lines.append(plate([9, 0.35], (a, 0.015, c), "line", rot=(-90, 0, 0)))
+    ground = lawns + slabs + lines + [box([2 * half + 80, 1, 2 * half + 80], (0, -0.5, 0), "asphalt")]
     outside = 2 * half + 80
     models = {
         "city_ground": still(ground),
@@ -509,7 +517,7 @@ def main():
         "mail_box": still([cyl(0.06, 0.8, (0, 0.4, 0), "metal_dark", sides=5), bevel([0.5, 0.42, 0.55], (0, 1.0, 0), "blue", b=0.08)]),
         "tree_palm": tree("palm"), "tree_big": tree("big"), "tree_tall": tree("tall"), "tree_fat": tree("fat"),
         "home_container": still([box([7, 2.7, 3], (0, 1.45, 0), "wall_blue"), box([7.1, 0.2, 3.1], (0, 2.85, 0), "white")]
-                                + [box([1.1, 1.0, 0.08], (x, 1.7, 1.52), "window") for x in (-2.2, 0.0)]
+                                + [plate([1.1, 1.0], (x, 1.7, 1.56), "window") for x in (-2.2, 0.0)]
                                 + [box([0.9, 2, 0.08], (2.4, 1.1, 1.52), "door"), box([6.4, 0.3, 2.4], (0, 0.15, 0), "iron")]),
         "dumpster": still([taper([2.5, 1.3, 1.5], (0, 0.75, 0), "green", top=(1.0, 0.9)), box([2.55, 0.12, 1.5], (0, 1.45, 0), "green"),
                            cyl(0.12, 0.1, (1.0, 0.1, 0.55), "tyre", sides=6, rot=(0, 0, 90), mirror=True)]),

@@ -103,6 +103,14 @@ MeshData ShapeMesh(const Json& s, const std::string& where) {
   if (!kind || !kind->is_string()) Bad(where, "has no \"shape\" text");
   const std::string k = kind->get<std::string>();
   if (k == "box") return shapes::Box(Size(s, where));
+  if (k == "plate") {
+    const Json* size = Opt(s, "size");
+    if (!size || !size->is_array() || size->size() != 2 || !(*size)[0].is_number() || !(*size)[1].is_number())
+      Bad(where, "\"size\" is not two numbers");
+    const Vector2 wh{(*size)[0].get<float>(), (*size)[1].get<float>()};
+    if (!(wh.x > 0 && wh.y > 0)) Bad(where, "\"size\" must be more than 0 on both axes");
+    return shapes::Plate(wh);
+  }
   if (k == "bevel") return shapes::BevelBox(Size(s, where), Number(s, "bevel", where, 0.1f));
   if (k == "taper") {
     const Json* top = Opt(s, "top");
@@ -136,7 +144,7 @@ MeshData ShapeMesh(const Json& s, const std::string& where) {
     }
     return shapes::Extrude(outline, Positive(s, "depth", where, 0.2f));
   }
-  Bad(where, "unknown shape \"" + k + "\" (box, bevel, taper, cylinder, cone, sphere or extrude)");
+  Bad(where, "unknown shape \"" + k + "\" (box, plate, bevel, taper, cylinder, cone, sphere or extrude)");
 }
 
 glm::mat4 Placement(const Json& s, const std::string& where) {

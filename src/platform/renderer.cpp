@@ -19,6 +19,11 @@ namespace {
 
 // --- shaders: one body each, the first line decides the language --------------------------------
 
+// The models are flat-shaded (every face has its own vertices and normal), so the light of a face
+// is the same at its corners as inside it: light and fog are worked out per vertex, and a pixel
+// only blends what it is handed. On a software renderer the pixels are the frame's cost; each
+// variant is its own program (SHADOW, BLOB, STILL) rather than a uniform branch, because the
+// software renderer runs both sides of a branch for every pixel.
 const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -31,15 +36,30 @@ layout(location = 7) in vec4 iM3;
 layout(location = 8) in vec4 iTint;
 layout(location = 9) in vec4 iAnim;
 uniform mat4 uViewProj;
+uniform vec3 uSunDir;
+// Fog as a function of the depth along the view: dot(world, xyz) + w, 0 at the fog's start and 1
+// at its end. Depth is linear over a face, so the corners' values interpolate exactly.
+uniform vec4 uFog;
+#ifdef SHADOW
 uniform mat4 uLight;
+flat out vec3 vSun;
+out vec4 vLightPos;
+#endif
+#ifndef STILL
 uniform vec4 uPivot[16];
 uniform vec4 uAxis[16];
 uniform float uTuck[16];
 uniform vec2 uRates;
-out vec3 vNormal;
-out vec4 vColor;
-out vec3 vWorld;
-out vec4 vLightPos;
+#endif
+// A face's light is one colour (flat faces), so it is handed to its pixels as it is, not blended
+// between the corners.
+#ifdef BLOB
+flat out vec4 vColor;
+out vec2 vAcross;  // where on the blob's square, -0.5..0.5 each way
+#else
+flat out vec3 vColor;
+#endif
+out float vFog;
 vec3 turn(vec3 v, vec3 axis, float a) {
   float c = cos(a), s = sin(a);
   return v * c + cross(axis, v) * s + axis * dot(axis, v) * (1.0 - c);
@@ -63,46 +83,58 @@ void main() {
 #endif
   mat4 m = mat4(iM0, iM1, iM2, iM3);
   vec4 world = m * vec4(p, 1.0);
-  vWorld = world.xyz;
-  vNormal = mat3(m) * n;
-  vColor = vec4(aColor.rgb * iTint.rgb, iTint.a);
-  vLightPos = uLight * world;
+  vFog = dot(world.xyz, uFog.xyz) + uFog.w;
   gl_Position = uViewProj * world;
+#ifdef BLOB
+  vColor = iTint;
+  vAcross = aPos.xz;
+#else
+  float diffuse = max(dot(normalize(mat3(m) * n), -uSunDir), 0.0);
+  vec3 base = aColor.rgb * iTint.rgb;
+  const vec3 ambient = vec3(0.46, 0.48, 0.54), sun = vec3(0.70, 0.66, 0.58);
+#ifdef SHADOW
+  vColor = base * (ambient + sun * diffuse * 0.15);
+  vSun = base * sun * diffuse * 0.85;
+  vLightPos = uLight * world;
+#else
+  vColor = base * (ambient + sun * diffuse);
+#endif
+#endif
 }
 )";
 
 const char* kLitFragment = R"(
-in vec3 vNormal;
-in vec4 vColor;
-in vec3 vWorld;
+#ifdef BLOB
+flat in vec4 vColor;
+in vec2 vAcross;
+#else
+flat in vec3 vColor;
+#endif
+in float vFog;
+#ifdef SHADOW
+flat in vec3 vSun;
 in vec4 vLightPos;
-uniform vec3 uSunDir;
-uniform vec3 uCamPos;
-uniform vec3 uFogColor;
-uniform vec2 uFog;
-uniform int uMode;
-uniform int uShadowOn;
 uniform highp sampler2DShadow uShadowMap;
+#endif
+uniform vec3 uFogColor;
 out vec4 fragColor;
-// One compared, linearly filtered look-up: the four nearest depths, blended.
-float lit(vec4 lp) {
-  vec3 c = lp.xyz / lp.w * 0.5 + 0.5;
-  if (c.x <= 0.0 || c.x >= 1.0 || c.y <= 0.0 || c.y >= 1.0 || c.z >= 1.0) return 1.0;
-  return texture(uShadowMap, vec3(c.xy, c.z - 0.002));
-}
 void main() {
-  float d = distance(vWorld, uCamPos);
-  float f = clamp((d - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
-  if (uMode == 1) {
-    fragColor = vec4(vColor.rgb, vColor.a * (1.0 - f));
-    return;
-  }
-  vec3 n = normalize(vNormal);
-  if (!gl_FrontFacing) n = -n;
-  float diffuse = max(dot(n, -uSunDir), 0.0);
-  float s = uShadowOn == 1 ? lit(vLightPos) : 1.0;
-  vec3 light = vec3(0.46, 0.48, 0.54) + vec3(0.70, 0.66, 0.58) * diffuse * (0.15 + 0.85 * s);
-  fragColor = vec4(mix(vColor.rgb * light, uFogColor, f), 1.0);
+  float f = clamp(vFog, 0.0, 1.0);
+#ifdef BLOB
+  // A disc, dark in its middle and fading out towards its rim.
+  float edge = 1.0 - smoothstep(0.3, 0.5, length(vAcross));
+  fragColor = vec4(vColor.rgb, vColor.a * edge * (1.0 - f));
+#else
+  vec3 c = vColor;
+#ifdef SHADOW
+  // One compared, linearly filtered look-up: the four nearest depths, blended.
+  vec3 l = vLightPos.xyz / vLightPos.w * 0.5 + 0.5;
+  float s = 1.0;
+  if (l.x > 0.0 && l.x < 1.0 && l.y > 0.0 && l.y < 1.0 && l.z < 1.0) s = texture(uShadowMap, vec3(l.xy, l.z - 0.002));
+  c += vSun * s;
+#endif
+  fragColor = vec4(mix(c, uFogColor, f), 1.0);
+#endif
 }
 )";
 
@@ -119,9 +151,16 @@ const Vector3 kSky{0.62f, 0.80f, 0.95f};
 constexpr float kFogStart = 110, kFogEnd = 320;
 // Small things are not drawn far away, where they would be a pixel or two: radius -> distance.
 constexpr std::array<std::pair<float, float>, 3> kDetailDistance{{{1.0f, 100.0f}, {3.0f, 180.0f}, {8.0f, 270.0f}}};
-// From far above (the maps), a model smaller than this is drawn as one box of its colour.
+// From far above (the maps), a model smaller than this is drawn as the top of its bounds, in its
+// colour seen from above.
 constexpr float kMapStandInRadius = 40;
-constexpr float kBlobAlpha = 0.32f;
+// A moving model at least this large (radius) casts its own shape into the shadow map.
+constexpr float kFigureCasterRadius = 2.5f;
+// A still model larger than this (radius) is cut into cells of this size, each culled on its own.
+constexpr float kCutRadius = 150, kCellSize = 80;
+constexpr float kBlobAlpha = 0.5f;
+// Just over the highest layer of the ground (the lawns' tops), so a blob shows on every layer.
+constexpr float kBlobHeight = 0.07f;
 constexpr double kTipSeconds = 0.45;
 constexpr double kJumpSeconds = 1.0;
 // Moving faster than this (world units per second) walks, faster still runs.
@@ -156,12 +195,102 @@ struct Frustum {
   }
 };
 
+// Cuts a mesh into square cells of the x-z plane by where each triangle's middle lies; triangles
+// larger than a cell go last, in a group of their own. Within a cell the mesh's order is kept (a
+// ground listed top layer first stays so). Returns the indices cell by cell and fills `chunks`
+// (ranges of the returned indices, with their bounds).
+template <typename Chunk>
+std::vector<std::uint32_t> CutIntoCells(const MeshData& m, float cell, std::vector<Chunk>& chunks) {
+  std::map<std::pair<int, int>, std::vector<std::size_t>> cells;
+  std::vector<std::size_t> large;
+  for (std::size_t t = 0; t + 2 < m.indices.size(); t += 3) {
+    Vector3 lo(1e30f), hi(-1e30f);
+    for (std::size_t k = 0; k < 3; ++k) {
+      lo = glm::min(lo, m.vertices[m.indices[t + k]].position);
+      hi = glm::max(hi, m.vertices[m.indices[t + k]].position);
+    }
+    if (hi.x - lo.x > cell || hi.z - lo.z > cell) {
+      large.push_back(t);
+      continue;
+    }
+    const Vector3 mid = (lo + hi) * 0.5f;
+    cells[{static_cast<int>(std::floor(mid.x / cell)), static_cast<int>(std::floor(mid.z / cell))}].push_back(t);
+  }
+  std::vector<std::uint32_t> out;
+  auto emit = [&](const std::vector<std::size_t>& tris) {
+    Chunk c;
+    c.first = static_cast<unsigned>(out.size());
+    Vector3 lo(1e30f), hi(-1e30f);
+    for (std::size_t t : tris)
+      for (std::size_t k = 0; k < 3; ++k) {
+        out.push_back(m.indices[t + k]);
+        lo = glm::min(lo, m.vertices[m.indices[t + k]].position);
+        hi = glm::max(hi, m.vertices[m.indices[t + k]].position);
+      }
+    c.count = static_cast<unsigned>(out.size()) - c.first;
+    c.centre = (lo + hi) * 0.5f;
+    c.radius = glm::length(hi - lo) * 0.5f;
+    chunks.push_back(c);
+  };
+  for (const auto& [key, tris] : cells) emit(tris);
+  if (!large.empty()) emit(large);
+  return out;
+}
+
+// The colour a model shows from far above: its faces' colours weighted by how much of each faces
+// up (area times the upward part of its normal); a model with no face up, by area alone.
+Vector3 SeenFromAbove(const MeshData& m) {
+  Vector3 up{0, 0, 0}, all{0, 0, 0};
+  float upWeight = 0, allWeight = 0;
+  for (std::size_t t = 0; t + 2 < m.indices.size(); t += 3) {
+    const MeshVertex& a = m.vertices[m.indices[t]];
+    const Vector3 n = glm::cross(m.vertices[m.indices[t + 1]].position - a.position,
+                                 m.vertices[m.indices[t + 2]].position - a.position);
+    const float area = glm::length(n) / 2;
+    if (area <= 0) continue;
+    const Vector3 c = Vector3{static_cast<float>(a.color & 0xff), static_cast<float>((a.color >> 8) & 0xff),
+                              static_cast<float>((a.color >> 16) & 0xff)} / 255.0f;
+    const float facing = std::max(n.y / (2 * area), 0.0f) * area;
+    up += c * facing;
+    upWeight += facing;
+    all += c * area;
+    allWeight += area;
+  }
+  if (upWeight > 0) return up / upWeight;
+  return allWeight > 0 ? all / allWeight : Vector3{1, 1, 1};
+}
+
 void Upload(std::vector<float>& dst, const glm::mat4& m) {
   const float* f = glm::value_ptr(m);
   dst.insert(dst.end(), f, f + 16);
 }
 
 }  // namespace
+
+// What one camera sees: the layers it draws, its cull distances, the fog's end, the detail rule
+// and its frustum.
+struct Renderer::View {
+  const Camera& cam;
+  Frustum frustum;
+  Vector3 camPos, forward;
+  bool perspective;
+  View(const Camera& c, const glm::mat4& viewProj)
+      : cam(c), frustum(viewProj), camPos(c.transform().position()), forward(c.transform().forward()),
+        perspective(!c.orthographic) {}
+  bool Sees(const Vector3& centre, float radius, int layer) const {
+    if (!cam.SeesLayer(layer)) return false;
+    const float depth = glm::dot(centre - camPos, forward);
+    const float limit = cam.layerCullDistances[static_cast<std::size_t>(layer)];
+    if (limit > 0 && depth - radius > limit) return false;
+    if (perspective) {
+      // Past the fog's end nothing shows; small things go sooner.
+      if (depth - radius > kFogEnd) return false;
+      for (auto [r, distance] : kDetailDistance)
+        if (radius < r && depth > distance) return false;
+    }
+    return frustum.Sees(centre, radius);
+  }
+};
 
 int Renderer::Program::U(const char* name) {
   auto it = uniforms.find(name);
@@ -176,11 +305,12 @@ Renderer::Renderer(RendererSettings settings) : settings_(settings) {}
 Renderer::~Renderer() {
   ui_.reset();
   if (vao_) glDeleteVertexArrays(1, &vao_);
-  unsigned buffers[] = {vbo_, ibo_, instanceVbo_};
-  glDeleteBuffers(3, buffers);
+  if (chunkVao_) glDeleteVertexArrays(1, &chunkVao_);
+  unsigned buffers[] = {vbo_, ibo_, instanceVbo_, chunkIbo_};
+  glDeleteBuffers(4, buffers);
   if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
   if (shadowTex_) glDeleteTextures(1, &shadowTex_);
-  for (unsigned p : {lit_.id, still_.id, depth_.id})
+  for (unsigned p : {lit_.id, still_.id, litShadow_.id, stillShadow_.id, blob_.id, depth_.id, depthPosed_.id})
     if (p) glDeleteProgram(p);
 }
 
@@ -231,10 +361,6 @@ bool Renderer::Compile(Program& p, const char* vertexBody, const char* fragmentB
 
 bool Renderer::Init(std::string& error) {
   if (!models_.Load(error)) return false;
-  if (!Compile(lit_, kLitVertex, kLitFragment, error)) return false;
-  // Models that never move a part skip the posing: on a software renderer every vertex counts.
-  if (!Compile(still_, kLitVertex, kLitFragment, error, "#define STILL\n")) return false;
-  if (!Compile(depth_, kLitVertex, kDepthFragment, error, "#define STILL\n")) return false;
   UploadModels();
   if (settings_.shadowMap) {
     glGenTextures(1, &shadowTex_);
@@ -259,6 +385,23 @@ bool Renderer::Init(std::string& error) {
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
   }
+  // Models that never move a part skip the posing: on a software renderer every vertex counts.
+  // The maps and the icons are drawn without shadows whatever the setting.
+  if (!Compile(lit_, kLitVertex, kLitFragment, error)) return false;
+  if (!Compile(still_, kLitVertex, kLitFragment, error, "#define STILL\n")) return false;
+  if (settings_.shadowMap) {
+    if (!Compile(litShadow_, kLitVertex, kLitFragment, error, "#define SHADOW\n")) return false;
+    if (!Compile(stillShadow_, kLitVertex, kLitFragment, error, "#define STILL\n#define SHADOW\n")) return false;
+    for (Program* prog : {&litShadow_, &stillShadow_}) {
+      glUseProgram(prog->id);
+      glUniform1i(prog->U("uShadowMap"), 1);
+    }
+  } else if (!Compile(blob_, kLitVertex, kLitFragment, error, "#define STILL\n#define BLOB\n")) {
+    return false;
+  }
+  if (settings_.shadowMap && (!Compile(depth_, kLitVertex, kDepthFragment, error, "#define STILL\n") ||
+                              !Compile(depthPosed_, kLitVertex, kDepthFragment, error)))
+    return false;
   ui_ = std::make_unique<UiPainter>(*this);
   return ui_->Init(error);
 }
@@ -277,47 +420,61 @@ void Renderer::UploadModels() {
   for (const auto& [name, def] : models_.models()) {
     GpuModel g;
     g.def = &def;
-    add(def.mesh, g.firstIndex, g.indexCount);
     g.centre = (def.boundsMin + def.boundsMax) * 0.5f;
     g.radius = glm::length(def.boundsMax - def.boundsMin) * 0.5f;
-    Vector3 sum{0, 0, 0};
-    for (const MeshVertex& v : def.mesh.vertices)
-      sum += Vector3{static_cast<float>(v.color & 0xff), static_cast<float>((v.color >> 8) & 0xff),
-                     static_cast<float>((v.color >> 16) & 0xff)} / 255.0f;
-    if (!def.mesh.vertices.empty()) g.meanColour = sum / static_cast<float>(def.mesh.vertices.size());
     g.moves = std::any_of(def.parts.begin(), def.parts.end(), [](const ModelPart& p) { return p.amplitude != 0 || p.tuck != 0; });
-    gpu_[name] = g;
+    if (g.radius > kCutRadius && !g.moves) {
+      MeshData cut = def.mesh;
+      cut.indices = CutIntoCells(def.mesh, kCellSize, g.chunks);
+      add(cut, g.firstIndex, g.indexCount);
+      g.indices.assign(all.indices.begin() + g.firstIndex, all.indices.end());
+    } else {
+      add(def.mesh, g.firstIndex, g.indexCount);
+    }
+    g.meanColour = SeenFromAbove(def.mesh);
+    gpu_[name] = std::move(g);
   }
-  MeshData blob = shapes::Cylinder(0.5f, 0.02f, 16);
-  add(blob, blobFirst_, blobCount_);
+  // A unit square facing up: a blob shadow (its shader draws the disc), a thing on the map.
+  MeshData square;
+  square.Append(shapes::Plate({1, 1}), glm::rotate(glm::mat4(1), glm::radians(-90.0f), {1, 0, 0}), 0xffffffffu, 0);
+  add(square, squareFirst_, squareCount_);
   MeshData box = shapes::Box({1, 1, 1});
   add(box, boxFirst_, boxCount_);
 
-  glGenVertexArrays(1, &vao_);
-  glBindVertexArray(vao_);
   glGenBuffers(1, &vbo_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(all.vertices.size() * sizeof(MeshVertex)), all.vertices.data(),
                GL_STATIC_DRAW);
-  glGenBuffers(1, &ibo_);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(all.indices.size() * 4), all.indices.data(),
-               GL_STATIC_DRAW);
-  const auto stride = static_cast<GLsizei>(sizeof(MeshVertex));
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, position)));
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, color)));
-  glEnableVertexAttribArray(3);
-  glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, part)));
   glGenBuffers(1, &instanceVbo_);
-  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-  for (unsigned a = 4; a <= 9; ++a) {
-    glEnableVertexAttribArray(a);
-    glVertexAttribDivisor(a, 1);
-  }
+  // Two vertex arrays over the same vertices and instance records: the models' indices, and the
+  // cells of a cut-up model streamed per draw.
+  auto layout = [&](unsigned& vao, unsigned indices) {
+    glGenVertexArrays(1, &vao);
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    const auto stride = static_cast<GLsizei>(sizeof(MeshVertex));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, color)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, part)));
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    for (unsigned a = 4; a <= 9; ++a) {
+      glEnableVertexAttribArray(a);
+      glVertexAttribDivisor(a, 1);
+    }
+  };
+  glGenBuffers(1, &ibo_);
+  glBindBuffer(GL_COPY_WRITE_BUFFER, ibo_);  // an index buffer's binding belongs to a vertex array
+  glBufferData(GL_COPY_WRITE_BUFFER, static_cast<GLsizeiptr>(all.indices.size() * 4), all.indices.data(), GL_STATIC_DRAW);
+  glBindBuffer(GL_COPY_WRITE_BUFFER, 0);
+  glGenBuffers(1, &chunkIbo_);
+  layout(vao_, ibo_);
+  layout(chunkVao_, chunkIbo_);
   glBindVertexArray(0);
 }
 
@@ -401,8 +558,8 @@ void Renderer::Pose(const GameObject& object, const ModelDef& def, glm::mat4& wo
 
 void Renderer::Collect(Engine& engine) {
   visible_.clear();
-  for (MeshRenderer* mr : engine.FindObjectsOfType<MeshRenderer>()) {
-    if (!mr->enabled()) continue;
+  for (MeshRenderer* mr : meshes_.Get(engine)) {
+    if (!mr->isActiveAndEnabled()) continue;
     auto it = gpu_.find(mr->model);
     if (it == gpu_.end()) {
       if (!missingModels_[mr->model]) {
@@ -421,6 +578,7 @@ void Renderer::Collect(Engine& engine) {
     if (it->second.def->parts.size() > 1 || !it->second.def->triggers.empty()) Pose(o, *it->second.def, v.world, v.clip, v.time, now_);
     v.layer = o.layer;
     v.shadows = mr->castShadows;
+    v.mirrored = glm::determinant(glm::mat3(v.world)) < 0;
     v.centre = Vector3(v.world * glm::vec4(it->second.centre, 1));
     const float scale = std::max({glm::length(Vector3(v.world[0])), glm::length(Vector3(v.world[1])),
                                   glm::length(Vector3(v.world[2]))});
@@ -438,23 +596,27 @@ void Renderer::Draw(Engine& engine, int width, int height) {
   now_ = engine.time();
   Collect(engine);
 
-  glViewport(0, 0, width, height);
-  glDisable(GL_SCISSOR_TEST);
-  glDepthMask(GL_TRUE);
-  glClearColor(kSky.x, kSky.y, kSky.z, 1);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-
   std::vector<Camera*> cams;
-  for (Camera* c : engine.FindObjectsOfType<Camera>())
+  for (Camera* c : cameras_.Get(engine))
     if (c->isActiveAndEnabled()) cams.push_back(c);
   std::stable_sort(cams.begin(), cams.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
   // A camera that fills the screen and clears it hides everything drawn before it.
   std::size_t first = 0;
+  bool covered = false;
   for (std::size_t i = 0; i < cams.size(); ++i) {
     const Rect& v = cams[i]->viewport;
     const bool clears = cams[i]->clearFlags == Camera::ClearFlags::Skybox ||
                         cams[i]->clearFlags == Camera::ClearFlags::SolidColor;
-    if (clears && v.x <= 0 && v.y <= 0 && v.x + v.width >= 1 && v.y + v.height >= 1) first = i;
+    if (clears && v.x <= 0 && v.y <= 0 && v.x + v.width >= 1 && v.y + v.height >= 1) first = i, covered = true;
+  }
+  glViewport(0, 0, width, height);
+  glDisable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
+  if (!covered) {
+    // Nothing clears the whole screen: start from the sky. (When a camera does, its clear is the
+    // only one: on a software renderer a full-screen clear is a pass over every pixel.)
+    glClearColor(kSky.x, kSky.y, kSky.z, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
   shadowReady_ = false;
   for (std::size_t i = first; i < cams.size(); ++i) DrawCamera(*cams[i], width, height);
@@ -470,29 +632,16 @@ void Renderer::DrawCamera(const Camera& cam, int width, int height) {
   const int w = static_cast<int>(std::lround(vp.width * width)), h = static_cast<int>(std::lround(vp.height * height));
   if (w <= 0 || h <= 0) return;
   const glm::mat4 viewProj = ProjectionOf(cam) * ViewOf(cam);
-  const Frustum frustum(viewProj);
-  const Vector3 camPos = cam.transform().position(), forward = cam.transform().forward();
-
-  const bool perspective = !cam.orthographic;
+  const View view(cam, viewProj);
+  const Vector3 camPos = view.camPos, forward = view.forward;
+  const bool perspective = view.perspective;
   std::vector<const Visible*> list, standIns;
   for (const Visible& v : visible_) {
-    if (!cam.SeesLayer(v.layer)) continue;
-    const float depth = glm::dot(v.centre - camPos, forward);
-    const float limit = cam.layerCullDistances[static_cast<std::size_t>(v.layer)];
-    if (limit > 0 && depth - v.radius > limit) continue;
-    if (perspective) {
-      // Past the fog's end nothing shows; small things go sooner.
-      if (depth - v.radius > kFogEnd) continue;
-      bool tooFar = false;
-      for (auto [radius, distance] : kDetailDistance)
-        if (v.radius < radius && depth > distance) tooFar = true;
-      if (tooFar) continue;
-    }
-    if (!frustum.Sees(v.centre, v.radius)) continue;
+    if (!view.Sees(v.centre, v.radius, v.layer)) continue;
     if (!perspective && v.layer == 0 && v.radius < kMapStandInRadius) standIns.push_back(&v);
     else list.push_back(&v);
   }
-  std::sort(list.begin(), list.end(), [](const Visible* a, const Visible* b) { return a->model < b->model; });
+  OrderNearFirst(list, camPos, forward);
 
   const bool shadows = settings_.shadowMap && perspective && !shadowReady_;
   if (shadows) {
@@ -517,49 +666,92 @@ void Renderer::DrawCamera(const Camera& cam, int width, int height) {
   }
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
-  glDisable(GL_CULL_FACE);
 
-  const Vector2 fog = perspective ? Vector2{kFogStart, kFogEnd} : Vector2{1e6f, 2e6f};
-  const int shadowOn = perspective && shadowReady_ && settings_.shadowMap ? 1 : 0;
-  for (Program* prog : {&still_, &lit_}) {
-    glUseProgram(prog->id);
-    glUniformMatrix4fv(prog->U("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
-    glUniformMatrix4fv(prog->U("uLight"), 1, GL_FALSE, glm::value_ptr(lightViewProj_));
-    glUniform3fv(prog->U("uSunDir"), 1, glm::value_ptr(kSunDir));
-    glUniform3fv(prog->U("uCamPos"), 1, glm::value_ptr(camPos));
-    glUniform3fv(prog->U("uFogColor"), 1, glm::value_ptr(kSky));
-    glUniform2f(prog->U("uFog"), fog.x, fog.y);
-    glUniform1i(prog->U("uShadowOn"), shadowOn);
-    glUniform1i(prog->U("uMode"), 0);
-    glUniform1i(prog->U("uShadowMap"), 1);
+  const bool shadowed = perspective && shadowReady_ && settings_.shadowMap;
+  SetView(viewProj, camPos, forward, perspective);
+  if (shadowed) {
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowTex_);
+    glActiveTexture(GL_TEXTURE0);
   }
-  glActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_2D, shadowTex_);
-  glActiveTexture(GL_TEXTURE0);
-  DrawInstances(list);
+  DrawInstances(list, shadowed ? Pass::Shadowed : Pass::Lit, &view);
   DrawStandIns(standIns);
-  if (!settings_.shadowMap && perspective) DrawBlobs(list, viewProj);
+  if (!settings_.shadowMap && perspective) DrawBlobs(list);
+  glDisable(GL_CULL_FACE);
   glDisable(GL_SCISSOR_TEST);
 }
 
-// One instanced draw per model: each run of the sorted list shares a model.
-void Renderer::DrawInstances(const std::vector<const Visible*>& list) {
+// Near things first, so the depth test turns away what they hide before it is shaded: each model's
+// instances near to far, the models in the order of their nearest instance, and the ground and
+// other things larger than the view last (their centres say nothing of where they are seen).
+void Renderer::OrderNearFirst(std::vector<const Visible*>& list, const Vector3& camPos, const Vector3& forward) {
+  constexpr float kBackdropRadius = 120;
+  std::vector<std::pair<float, const Visible*>> byDepth;
+  byDepth.reserve(list.size());
+  for (const Visible* v : list) {
+    const float depth = glm::dot(v->centre - camPos, forward);
+    byDepth.emplace_back(v->radius > kBackdropRadius ? 1e9f + depth : depth, v);
+  }
+  std::sort(byDepth.begin(), byDepth.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  // Each run's place: where its model (and handedness) first comes in the near-to-far order.
+  std::unordered_map<const void*, int> rank[2];
+  for (const auto& [depth, v] : byDepth) rank[v->mirrored].try_emplace(v->model, static_cast<int>(rank[0].size() + rank[1].size()));
+  list.clear();
+  for (const auto& [depth, v] : byDepth) list.push_back(v);
+  std::stable_sort(list.begin(), list.end(), [&](const Visible* a, const Visible* b) {
+    return rank[a->mirrored].at(a->model) < rank[b->mirrored].at(b->model);
+  });
+}
+
+// Every program that draws this camera's view, told where it is.
+void Renderer::SetView(const glm::mat4& viewProj, const Vector3& camPos, const Vector3& forward, bool fog) {
+  // Fog by depth along the view: 0 at its start, 1 at its end; the maps have none.
+  glm::vec4 fogPlane{0, 0, 0, -1};
+  if (fog) {
+    const float k = 1 / (kFogEnd - kFogStart);
+    fogPlane = {forward * k, -(glm::dot(camPos, forward) + kFogStart) * k};
+  }
+  for (Program* prog : {&still_, &lit_, &stillShadow_, &litShadow_, &blob_}) {
+    if (!prog->id) continue;
+    glUseProgram(prog->id);
+    glUniformMatrix4fv(prog->U("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniform3fv(prog->U("uSunDir"), 1, glm::value_ptr(kSunDir));
+    glUniform3fv(prog->U("uFogColor"), 1, glm::value_ptr(kSky));
+    glUniform4fv(prog->U("uFog"), 1, glm::value_ptr(fogPlane));
+    if (prog == &stillShadow_ || prog == &litShadow_)
+      glUniformMatrix4fv(prog->U("uLight"), 1, GL_FALSE, glm::value_ptr(lightViewProj_));
+  }
+}
+
+// One instanced draw per model: each run of the ordered list shares a model and a handedness.
+// Faces turned away are not drawn: every shape of the kit is closed. A camera's view turns the
+// handedness over (it looks along +z), so there front faces wind clockwise on the screen; GL's
+// own look-at (the sun's view, the icons) keeps it; a mirrored placement turns it again. The
+// shadow map takes the casters' far sides (see RenderShadowMap).
+void Renderer::DrawInstances(const std::vector<const Visible*>& list, Pass pass, const View* view) {
   glBindVertexArray(vao_);
+  glEnable(GL_CULL_FACE);
+  glCullFace(pass == Pass::Caster ? GL_FRONT : GL_BACK);
+  const bool turned = pass == Pass::Lit || pass == Pass::Shadowed;
   std::vector<float> data;
   std::size_t i = 0;
   while (i < list.size()) {
     const GpuModel* model = list[i]->model;
+    const bool mirrored = list[i]->mirrored;
     std::size_t j = i;
     data.clear();
-    for (; j < list.size() && list[j]->model == model; ++j) {
+    for (; j < list.size() && list[j]->model == model && list[j]->mirrored == mirrored; ++j) {
       const Visible& v = *list[j];
       Upload(data, v.world);
       data.insert(data.end(), {v.tint.x, v.tint.y, v.tint.z, 1, v.clip, v.time, 0, 0});
     }
     const auto count = static_cast<GLsizei>(j - i);
     const bool moves = model->moves;
-    Program& prog = moves ? lit_ : still_;
+    Program& prog = pass == Pass::Shadowed ? (moves ? litShadow_ : stillShadow_)
+                    : pass == Pass::Caster ? (moves ? depthPosed_ : depth_)
+                                           : (moves ? lit_ : still_);
     glUseProgram(prog.id);
+    glFrontFace(turned != mirrored ? GL_CW : GL_CCW);
     if (moves) {
       const ModelDef& def = *model->def;
       float pivot[64] = {}, axis[64] = {}, tuck[16] = {};
@@ -575,38 +767,72 @@ void Renderer::DrawInstances(const std::vector<const Visible*>& list) {
       glUniform1fv(prog.U("uTuck"), 16, tuck);
       glUniform2f(prog.U("uRates"), def.walkRate, def.runRate);
     }
+    if (!model->chunks.empty()) {
+      for (std::size_t k = i; k < j; ++k) DrawChunks(*list[k], view);
+      glBindVertexArray(vao_);
+      i = j;
+      continue;
+    }
     StreamInstances(data);
     glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(model->indexCount), GL_UNSIGNED_INT,
                             reinterpret_cast<void*>(static_cast<std::size_t>(model->firstIndex) * 4), count);
     CountDraw(static_cast<long>(model->indexCount / 3) * count);
     i = j;
   }
+  glFrontFace(GL_CCW);
   glBindVertexArray(0);
 }
 
-// Everything small seen from far above as one box of its model's colour, in one draw.
+// The cells of a cut-up model that the view sees, in one draw of their indices.
+void Renderer::DrawChunks(const Visible& v, const View* view) {
+  const GpuModel& model = *v.model;
+  const float scale = model.radius > 0 ? v.radius / model.radius : 1;
+  chunkBatch_.clear();
+  for (const GpuModel::Chunk& c : model.chunks) {
+    const Vector3 centre = Vector3(v.world * glm::vec4(c.centre, 1));
+    if (view && !view->Sees(centre, c.radius * scale, v.layer)) continue;
+    chunkBatch_.insert(chunkBatch_.end(), model.indices.begin() + c.first, model.indices.begin() + c.first + c.count);
+  }
+  if (chunkBatch_.empty()) return;
+  std::vector<float> data;
+  Upload(data, v.world);
+  data.insert(data.end(), {v.tint.x, v.tint.y, v.tint.z, 1, v.clip, v.time, 0, 0});
+  glBindVertexArray(chunkVao_);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, chunkIbo_);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(chunkBatch_.size() * 4), chunkBatch_.data(), GL_STREAM_DRAW);
+  StreamInstances(data);
+  glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(chunkBatch_.size()), GL_UNSIGNED_INT, nullptr, 1);
+  CountDraw(static_cast<long>(chunkBatch_.size() / 3));
+}
+
+// Everything small seen from far above as the top of its bounds in its model's colour, in one
+// draw: from straight above a box shows nothing but its top.
 void Renderer::DrawStandIns(const std::vector<const Visible*>& list) {
   if (list.empty()) return;
   std::vector<float> data;
   for (const Visible* v : list) {
     const GpuModel* model = v->model;
     const Vector3 size = glm::max(model->def->boundsMax - model->def->boundsMin, Vector3(0.05f));
-    Upload(data, v->world * glm::translate(glm::mat4(1), model->centre) * glm::scale(glm::mat4(1), size));
+    const Vector3 top{model->centre.x, model->def->boundsMax.y, model->centre.z};
+    Upload(data, v->world * glm::translate(glm::mat4(1), top) * glm::scale(glm::mat4(1), {size.x, 1, size.z}));
     const Vector3 c = model->meanColour * v->tint;
     data.insert(data.end(), {c.x, c.y, c.z, 1, 0, 0, 0, 0});
   }
   glUseProgram(still_.id);
   glBindVertexArray(vao_);
+  // Two-sided, so a mirrored placement needs no care.
+  glDisable(GL_CULL_FACE);
   StreamInstances(data);
-  // White boxes: the tint is the whole colour.
-  glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(boxCount_), GL_UNSIGNED_INT,
-                          reinterpret_cast<void*>(static_cast<std::size_t>(boxFirst_) * 4), static_cast<GLsizei>(list.size()));
-  CountDraw(static_cast<long>(boxCount_ / 3) * static_cast<long>(list.size()));
+  // White squares: the tint is the whole colour.
+  glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(squareCount_), GL_UNSIGNED_INT,
+                          reinterpret_cast<void*>(static_cast<std::size_t>(squareFirst_) * 4), static_cast<GLsizei>(list.size()));
+  CountDraw(static_cast<long>(squareCount_ / 3) * static_cast<long>(list.size()));
   glBindVertexArray(0);
 }
 
-// Soft dark discs under everything that casts shadows, in one draw, when there is no shadow map.
-void Renderer::DrawBlobs(const std::vector<const Visible*>& list, const glm::mat4&) {
+// Soft dark discs under everything that casts shadows, in one draw, when there is no shadow map:
+// each a square whose shader draws the disc (two triangles where a round mesh takes dozens).
+void Renderer::DrawBlobs(const std::vector<const Visible*>& list) {
   std::vector<float> data;
   long n = 0;
   for (const Visible* v : list) {
@@ -615,29 +841,28 @@ void Renderer::DrawBlobs(const std::vector<const Visible*>& list, const glm::mat
     const float sx = glm::length(Vector3(v->world[0])), sz = glm::length(Vector3(v->world[2]));
     const float d = std::max(size.x * sx, size.z * sz) * 1.1f;
     if (d > 30) continue;  // buildings stand on their own shade
-    const Vector3 at{v->world[3].x, 0.03f, v->world[3].z};
+    const Vector3 at{v->world[3].x, kBlobHeight, v->world[3].z};
     Upload(data, glm::translate(glm::mat4(1), at) * glm::scale(glm::mat4(1), {d, 1, d}));
     data.insert(data.end(), {0.05f, 0.07f, 0.05f, kBlobAlpha, 0, 0, 0, 0});
     ++n;
   }
   if (!n) return;
-  glUseProgram(still_.id);
-  glUniform1i(still_.U("uMode"), 1);
+  glUseProgram(blob_.id);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(-1, -1);
+  glDisable(GL_CULL_FACE);
   glBindVertexArray(vao_);
   StreamInstances(data);
-  glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(blobCount_), GL_UNSIGNED_INT,
-                          reinterpret_cast<void*>(static_cast<std::size_t>(blobFirst_) * 4), static_cast<GLsizei>(n));
-  CountDraw(static_cast<long>(blobCount_ / 3) * n);
+  glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(squareCount_), GL_UNSIGNED_INT,
+                          reinterpret_cast<void*>(static_cast<std::size_t>(squareFirst_) * 4), static_cast<GLsizei>(n));
+  CountDraw(static_cast<long>(squareCount_ / 3) * n);
   glBindVertexArray(0);
   glDisable(GL_POLYGON_OFFSET_FILL);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
-  glUniform1i(still_.U("uMode"), 0);
 }
 
 // The sun's view of the ground around where the camera looks, with every caster as its box.
@@ -651,11 +876,13 @@ void Renderer::RenderShadowMap(const Camera& cam) {
   const glm::mat4 proj = glm::ortho(-kShadowHalf, kShadowHalf, -kShadowHalf, kShadowHalf, 1.0f, 400.0f);
   lightViewProj_ = proj * view;
   const Frustum frustum(lightViewProj_);
-  std::vector<const Visible*> casters;
+  // Most casters stand in as their bounds' box; a large moving figure (the dinosaur, a wind fan)
+  // casts its own posed mesh, whose shadow a box would turn into a block.
+  std::vector<const Visible*> casters, figures;
   for (const Visible& v : visible_)
-    if (v.shadows && frustum.Sees(v.centre, v.radius)) casters.push_back(&v);
-  // Every caster is the same box: one draw.
-  std::sort(casters.begin(), casters.end(), [](const Visible* a, const Visible* b) { return a->model < b->model; });
+    if (v.shadows && frustum.Sees(v.centre, v.radius))
+      (v.model->moves && v.model->radius >= kFigureCasterRadius ? figures : casters).push_back(&v);
+  std::sort(figures.begin(), figures.end(), [](const Visible* a, const Visible* b) { return a->model < b->model; });
 
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
   glViewport(0, 0, kShadowSize, kShadowSize);
@@ -666,11 +893,15 @@ void Renderer::RenderShadowMap(const Camera& cam) {
   glPolygonOffset(2, 4);
   // The boxes' far sides: a model's own surfaces lie in front of them, so a caster does not
   // shade itself, while everything behind it still does.
+  for (Program* prog : {&depth_, &depthPosed_}) {
+    glUseProgram(prog->id);
+    glUniformMatrix4fv(prog->U("uViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj_));
+  }
+  DrawInstances(figures, Pass::Caster, nullptr);
   glEnable(GL_CULL_FACE);
   glCullFace(GL_FRONT);
   glUseProgram(depth_.id);
-  glUniformMatrix4fv(depth_.U("uViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj_));
-  // One list of boxes: the caster model only decides each box's size.
+  // Every other caster is the same box, sized by its model: one draw.
   std::vector<float> data;
   for (const Visible* v : casters) {
     const GpuModel* model = v->model;
@@ -704,19 +935,11 @@ void Renderer::DrawModelIcon(const ModelDef& def, float aspect) {
   const glm::mat4 proj = glm::ortho(-r * aspect, r * aspect, -r, r, 0.01f, r * 6);
   const glm::mat4 vp = proj * view;
   glEnable(GL_DEPTH_TEST);
-  const Vector3 eye = g.centre + dir * r * 3.0f;
-  for (Program* prog : {&still_, &lit_}) {
-    glUseProgram(prog->id);
-    glUniformMatrix4fv(prog->U("uViewProj"), 1, GL_FALSE, glm::value_ptr(vp));
-    glUniform3fv(prog->U("uSunDir"), 1, glm::value_ptr(kSunDir));
-    glUniform3fv(prog->U("uCamPos"), 1, glm::value_ptr(eye));
-    glUniform2f(prog->U("uFog"), 1e6f, 2e6f);
-    glUniform1i(prog->U("uShadowOn"), 0);
-    glUniform1i(prog->U("uMode"), 0);
-  }
-  Visible v{&g, glm::mat4(1), {1, 1, 1}, 0, 0, 0, false, g.centre, g.radius};
+  SetView(vp, g.centre + dir * r * 3.0f, -dir, false);
+  Visible v{&g, glm::mat4(1), {1, 1, 1}, 0, 0, 0, false, false, g.centre, g.radius};
   std::vector<const Visible*> list{&v};
-  DrawInstances(list);
+  DrawInstances(list, Pass::Icon, nullptr);
+  glDisable(GL_CULL_FACE);
 }
 
 std::vector<std::uint8_t> Renderer::ReadPixels(int width, int height) const {

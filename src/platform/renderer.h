@@ -71,6 +71,15 @@ class Renderer {
     float radius = 1;
     Vector3 meanColour{1, 1, 1};  // what the model looks like from far above, as one box
     bool moves = false;           // some part swings or tucks: drawn with the posing shader
+    // A model much larger than a view (the city's ground) is cut into square cells, each culled
+    // on its own; the cells seen are drawn in one draw from `indices` (this model's, cell by cell).
+    struct Chunk {
+      unsigned first = 0, count = 0;  // into `indices`
+      Vector3 centre{0, 0, 0};
+      float radius = 0;
+    };
+    std::vector<Chunk> chunks;
+    std::vector<std::uint32_t> indices;
   };
   struct Instance {
     float model[16];
@@ -94,14 +103,24 @@ class Renderer {
     float clip, time;
     int layer;
     bool shadows;
+    bool mirrored;   // the placement turns the model inside out (a negative scale)
     Vector3 centre;  // world centre of the bounds
     float radius;
   };
 
+  struct View;  // what a camera sees (renderer.cpp)
   void Collect(Engine& engine);
   void DrawCamera(const Camera& cam, int width, int height);
-  void DrawInstances(const std::vector<const Visible*>& list);
-  void DrawBlobs(const std::vector<const Visible*>& list, const glm::mat4& viewProj);
+  /// One instanced draw per run of the same model (and the same handedness) in `list`.
+  /// What a draw of models is for: a camera's view without or with the shadow map, the shadow
+  /// map's casters (the sun's view), or a model's picture for the interface.
+  enum class Pass { Lit, Shadowed, Caster, Icon };
+  /// `view` culls the cells of a cut-up model (null: all of them).
+  void DrawInstances(const std::vector<const Visible*>& list, Pass pass, const View* view);
+  void DrawChunks(const Visible& v, const View* view);
+  void SetView(const glm::mat4& viewProj, const Vector3& camPos, const Vector3& forward, bool fog);
+  void DrawBlobs(const std::vector<const Visible*>& list);
+  static void OrderNearFirst(std::vector<const Visible*>& list, const Vector3& camPos, const Vector3& forward);
   void DrawStandIns(const std::vector<const Visible*>& list);
   void RenderShadowMap(const Camera& cam);
   void Pose(const GameObject& object, const ModelDef& def, glm::mat4& world, float& clip, float& time, double now);
@@ -112,8 +131,11 @@ class Renderer {
   ModelLibrary models_;
   std::unordered_map<std::string, GpuModel> gpu_;
   unsigned vao_ = 0, vbo_ = 0, ibo_ = 0, instanceVbo_ = 0;
-  unsigned blobFirst_ = 0, blobCount_ = 0, boxFirst_ = 0, boxCount_ = 0;
-  Program lit_, still_, depth_;
+  unsigned chunkVao_ = 0, chunkIbo_ = 0;  // the cells of a cut-up model, indices streamed per draw
+  std::vector<std::uint32_t> chunkBatch_;
+  unsigned squareFirst_ = 0, squareCount_ = 0, boxFirst_ = 0, boxCount_ = 0;
+  // Posed and still models, each with and without the shadow map; blob shadows; shadow casters.
+  Program lit_, still_, litShadow_, stillShadow_, blob_, depth_, depthPosed_;
   unsigned shadowFbo_ = 0, shadowTex_ = 0;
   glm::mat4 lightViewProj_{1};
   bool shadowReady_ = false;
@@ -124,6 +146,8 @@ class Renderer {
   long triangles_ = 0;
   double now_ = 0;
   std::map<std::string, bool, std::less<>> missingModels_;
+  ComponentsOfTypeCache<MeshRenderer> meshes_;
+  ComponentsOfTypeCache<Camera> cameras_;
 };
 
 }  // namespace ds

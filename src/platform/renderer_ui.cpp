@@ -16,7 +16,6 @@
 #include "platform/log.h"
 
 namespace ds {
-
 struct FontSet {
   struct Face {
     std::string bytes;  // the font file, kept alive for SDL_ttf
@@ -47,7 +46,7 @@ layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 uniform vec2 uScreen;
 out vec2 vUv;
-out vec4 vColor;
+flat out vec4 vColor;  // one colour per quad
 void main() {
   vUv = aUv;
   vColor = aColor;
@@ -57,7 +56,7 @@ void main() {
 
 const char* kUiFragment = R"(
 in vec2 vUv;
-in vec4 vColor;
+flat in vec4 vColor;
 uniform sampler2D uAtlas;
 out vec4 fragColor;
 void main() { fragColor = texture(uAtlas, vUv) * vColor; }
@@ -514,7 +513,7 @@ void UiPainter::Draw(Engine& engine, int width, int height) {
   batch_.clear();
   screenW_ = static_cast<float>(width);
   screenH_ = static_cast<float>(height);
-  for (ScreenPicture* p : engine.FindObjectsOfType<ScreenPicture>())
+  for (ScreenPicture* p : pictures_.Get(engine))
     if (p->isActiveAndEnabled() && !p->texture.empty()) DrawSprite(SpriteNamed(p->texture), p->ScreenRect(), p->color);
   const float scale = Canvas::ScaleFactor();
   for (Widget* w : WidgetsInDrawOrder()) DrawWidget(*w, scale);

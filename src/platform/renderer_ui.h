@@ -72,6 +72,7 @@ class UiPainter {
   std::vector<Vertex> batch_;
   std::string buttonSprite_ = "button", toggleOn_ = "toggle_on", toggleOff_ = "toggle_off";
   float screenW_ = 1, screenH_ = 1;
+  ComponentsOfTypeCache<ScreenPicture> pictures_;
 };
 
 }  // namespace ds

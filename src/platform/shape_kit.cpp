@@ -267,6 +267,13 @@ MeshData Extrude(const std::vector<Vector2>& outline, float depth) {
   return m;
 }
 
+MeshData Plate(Vector2 size) {
+  MeshData m;
+  const float x = size.x / 2, y = size.y / 2;
+  Face(m, {{-x, -y, 0}, {x, -y, 0}, {x, y, 0}, {-x, y, 0}});
+  return m;
+}
+
 }  // namespace shapes
 
 bool ParseVertexColor(const char* text, std::uint32_t& out) {

@@ -3,7 +3,7 @@
 //
 // Every shape is built around its own centre in its own space (y up) with flat faces: each face
 // has its own vertices and normal, the faceted look of the game's art. Faces wind counter-clockwise
-// seen from outside. A vertex carries a colour (RGBA, 8 bits each) and the index of the model part
+// seen from outside. Every shape but the plate is closed, so faces turned away need not be drawn. A vertex carries a colour (RGBA, 8 bits each) and the index of the model part
 // it belongs to, so one mesh holds every part of a model and the part poses are applied when it is
 // drawn.
 #include <cstdint>
@@ -47,6 +47,9 @@ MeshData Cylinder(float radius, float height, int sides, float topRadius = -1);
 MeshData Sphere(const Vector3& size, int detail, float jitter, std::uint32_t seed);
 /// A flat polygon (x, y points, counter-clockwise, simple) extruded `depth` along z, centred.
 MeshData Extrude(const std::vector<Vector2>& outline, float depth);
+/// A flat rectangle of `size` (x, y) centred at the origin, seen only from +z: a window pane or a
+/// road marking laid on a closed shape, two triangles where a thin box would take twelve.
+MeshData Plate(Vector2 size);
 }  // namespace shapes
 
 /// "#RRGGBB" or "#RRGGBBAA" into the vertex colour format; false when the text is not one.

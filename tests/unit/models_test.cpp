@@ -64,6 +64,25 @@ TEST(ShapeKit, EveryShapeIsClosedFacesOutwardsAndHasItsVolume) {
   }
 }
 
+// A plate is one face seen from +z: laid on a wall it shows the same front as a thin box would.
+TEST(ShapeKit, APlateIsOneRectangleFacingPlusZ) {
+  const MeshData plate = shapes::Plate({2, 3});
+  ASSERT_EQ(plate.triangles(), 2u);
+  double area = 0;
+  for (std::size_t i = 0; i + 2 < plate.indices.size(); i += 3) {
+    const Vector3 a = plate.vertices[plate.indices[i]].position, b = plate.vertices[plate.indices[i + 1]].position,
+                  c = plate.vertices[plate.indices[i + 2]].position;
+    const Vector3 n = glm::cross(b - a, c - a);
+    EXPECT_GT(n.z, 0) << "a triangle winds away from +z";
+    area += glm::length(n) / 2;
+  }
+  EXPECT_NEAR(area, 6, 1e-5);
+  for (const MeshVertex& v : plate.vertices) {
+    EXPECT_EQ(v.normal, Vector3(0, 0, 1));
+    EXPECT_EQ(v.position.z, 0);
+  }
+}
+
 TEST(ShapeKit, MirroringAndPlacingKeepTheShapeFacingOutwards) {
   MeshData placed;
   placed.Append(shapes::Box({1, 2, 3}), glm::scale(glm::mat4(1), {-1, 1, 1}), 0xff0000ffu, 3);
@@ -89,6 +108,10 @@ TEST(ModelFiles, AFaultIsRefusedNamingTheFileAndTheElement) {
        "m.json: car: part body: shape 1: unknown shape \"cube\""},
       {R"({"models": {"car": {"parts": [{"shapes": [{"shape": "box", "size": [1,0,1]}]}]}}})",
        "m.json: car: part 1: shape 1: \"size\" must be more than 0 on every axis"},
+      {R"({"models": {"car": {"parts": [{"shapes": [{"shape": "plate", "size": [1,1,1]}]}]}}})",
+       "m.json: car: part 1: shape 1: \"size\" is not two numbers"},
+      {R"({"models": {"car": {"parts": [{"shapes": [{"shape": "plate", "size": [1,-2]}]}]}}})",
+       "m.json: car: part 1: shape 1: \"size\" must be more than 0 on both axes"},
       {R"({"models": {"car": {"parts": [{"shapes": [{"shape": "box", "size": [1,1,1], "color": "mauve"}]}]}}})",
        "m.json: car: part 1: shape 1: unknown colour \"mauve\""},
       {R"({"models": {"rex": {"clips": {"values": ["idle", "dance"]}, "parts": [{"shapes": [{"shape": "box", "size": [1,1,1]}]}]}}})",

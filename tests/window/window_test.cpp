@@ -160,14 +160,15 @@ TEST_F(WindowPictures, TheLevelStartsWithTheCityAroundTheDinosaurInTheMiddle) {
   Run(std::string(kLevelTwo) + "click MissionContinue\nwait 1\n");
   const Picture p = Capture();
   EXPECT_GT(DistinctColours(p), 150) << "a city, not a few flat colours";
-  // The sky is above the horizon, the street below it, where no widget lies.
+  // The sky is above the horizon (between the damage label and the clock), the street below it,
+  // where no widget lies.
   auto blue = [&](int x0, int x1, int row0, int row1) {
     double sum = 0;
     for (int y = row0; y < row1; ++y)
       for (int x = x0; x < x1; ++x) sum += p.At(x, y)[2];
     return sum / ((x1 - x0) * (row1 - row0));
   };
-  EXPECT_GT(blue(300, 400, 190, 205), blue(800, 1000, 480, 520) + 40);
+  EXPECT_GT(blue(300, 400, 20, 60), blue(800, 1000, 480, 520) + 40);
 
   GameObject* dino = DinoController::myScript->gameObject();
   MeshRenderer* look = dino->GetComponentInChildren<MeshRenderer>();
