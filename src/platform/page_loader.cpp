@@ -63,7 +63,7 @@ const std::array<KindRule, 7>& Kinds() {
   static const std::array<KindRule, 7> kinds{{
       {"node", Kind::Node, {}},
       {"canvas", Kind::Canvas, {"sortingOrder"}},
-      {"image", Kind::Image, {"size", "sprite", "color", "raycastTarget"}},
+      {"image", Kind::Image, {"size", "sprite", "color", "raycastTarget", "clipsChildren"}},
       {"label", Kind::Label, {"size", "text", "fontSize", "color", "raycastTarget"}},
       {"button", Kind::Button, {"size", "caption", "interactable", "onClick"}},
       {"toggle", Kind::Toggle, {"size", "caption", "isOn", "interactable", "onChanged"}},
@@ -239,6 +239,7 @@ PageElement Reader::Element(const Json& j, const std::string& parentPath, const 
     case Kind::Image:
       if (const Json* v = Find(j, "sprite")) e.sprite = TextOf(*v, where, "sprite");
       if (const Json* v = Find(j, "raycastTarget")) e.raycastTarget = YesNo(*v, where, "raycastTarget");
+      if (const Json* v = Find(j, "clipsChildren")) e.clipsChildren = YesNo(*v, where, "clipsChildren");
       break;
     case Kind::Label:
       // Labels are read, not pressed: taps go through them unless the file says otherwise.
@@ -527,6 +528,7 @@ struct Builder {
         image->sprite = e.sprite;
         image->color = e.color;
         image->raycastTarget = e.raycastTarget;
+        image->clipsChildren = e.clipsChildren;
         break;
       }
       case Kind::Label: {

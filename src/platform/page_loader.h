@@ -73,6 +73,7 @@ struct PageElement {
   int fontSize = 30;                   // label
   Color color;                         // image, label
   bool raycastTarget = true;           // image, label
+  bool clipsChildren = false;          // image: its children show only inside it
   bool interactable = true;            // button, toggle
   bool isOn = false;                   // toggle
   AudioClip clip;                      // sound

@@ -355,7 +355,47 @@ void UiPainter::Quad(Rect r, float u0, float v0, float u1, float v1, const Color
   // v0 is the picture's top row, drawn at the rectangle's top.
   const Vertex a{r.x, r.y, u0, v1, col}, b{r.x + r.width, r.y, u1, v1, col};
   const Vertex d{r.x + r.width, r.y + r.height, u1, v0, col}, e{r.x, r.y + r.height, u0, v0, col};
-  batch_.insert(batch_.end(), {a, b, d, a, d, e});
+  const bool inside = !clip_ || (r.x >= clip_->x && r.y >= clip_->y && r.x + r.width <= clip_->x + clip_->width &&
+                                 r.y + r.height <= clip_->y + clip_->height);
+  if (!turned_ && inside) {
+    batch_.insert(batch_.end(), {a, b, d, a, d, e});
+    return;
+  }
+  const Vertex corners[4] = {a, b, d, e};
+  PlacedQuad(corners);
+}
+
+void UiPainter::PlacedQuad(const Vertex (&corners)[4]) {
+  std::vector<Vertex> poly(std::begin(corners), std::end(corners));
+  if (turned_)
+    for (Vertex& v : poly) {
+      const float dx = v.x - pivotX_, dy = v.y - pivotY_;
+      v.x = pivotX_ + dx * cos_ - dy * sin_;
+      v.y = pivotY_ + dx * sin_ + dy * cos_;
+    }
+  if (clip_) {
+    // Cut by each edge of the clip rectangle in turn (Sutherland-Hodgman), the picture's
+    // coordinates carried along.
+    const float edges[4] = {clip_->x, clip_->y, clip_->x + clip_->width, clip_->y + clip_->height};
+    for (int e = 0; e < 4 && !poly.empty(); ++e) {
+      auto inside = [&](const Vertex& v) {
+        return e == 0 ? v.x >= edges[0] : e == 1 ? v.y >= edges[1] : e == 2 ? v.x <= edges[2] : v.y <= edges[3];
+      };
+      auto cross = [&](const Vertex& p, const Vertex& q) {
+        const float t = e % 2 == 0 ? (edges[e] - p.x) / (q.x - p.x) : (edges[e] - p.y) / (q.y - p.y);
+        return Vertex{p.x + (q.x - p.x) * t, p.y + (q.y - p.y) * t, p.u + (q.u - p.u) * t, p.v + (q.v - p.v) * t, p.color};
+      };
+      std::vector<Vertex> out;
+      for (std::size_t i = 0; i < poly.size(); ++i) {
+        const Vertex& p = poly[i];
+        const Vertex& q = poly[(i + 1) % poly.size()];
+        if (inside(p)) out.push_back(p);
+        if (inside(p) != inside(q)) out.push_back(cross(p, q));
+      }
+      poly = std::move(out);
+    }
+  }
+  for (std::size_t i = 1; i + 1 < poly.size(); ++i) batch_.insert(batch_.end(), {poly[0], poly[i], poly[i + 1]});
 }
 
 void UiPainter::DrawSprite(const Sprite& s, Rect r, const Color& c, float fill) {
@@ -472,6 +512,16 @@ void UiPainter::DrawWidget(const Widget& w, float scale) {
   const GameObject& o = *w.gameObject();
   const Rect r = w.ScreenRect();
   if (r.width <= 0 || r.height <= 0) return;
+  clip_ = w.ClipRect();
+  if (clip_ && (clip_->width <= 0 || clip_->height <= 0)) return;
+  // Its turn on the page: where its own x axis points.
+  const Vector3 across = o.transform.rotation() * Vector3{1, 0, 0};
+  const float turn = std::atan2(across.y, across.x);
+  turned_ = std::fabs(turn) > 1e-4f;
+  cos_ = std::cos(turn);
+  sin_ = std::sin(turn);
+  pivotX_ = r.x + r.width / 2;
+  pivotY_ = r.y + r.height / 2;
   // The look of the button the widget belongs to: its own, or its parent's for a caption.
   const Button* button = o.GetComponent<Button>();
   const Toggle* toggle = o.GetComponent<Toggle>();
@@ -513,6 +563,8 @@ void UiPainter::Draw(Engine& engine, int width, int height) {
   batch_.clear();
   screenW_ = static_cast<float>(width);
   screenH_ = static_cast<float>(height);
+  turned_ = false;
+  clip_.reset();
   for (ScreenPicture* p : pictures_.Get(engine))
     if (p->isActiveAndEnabled() && !p->texture.empty()) DrawSprite(SpriteNamed(p->texture), p->ScreenRect(), p->color);
   const float scale = Canvas::ScaleFactor();

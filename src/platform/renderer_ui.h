@@ -14,9 +14,13 @@
 // - A button or toggle with no picture of its own gets the default plate; a pressed one is
 //   darker, a disabled one faded. A toggle shows a check box. An image's fill amount crops it from
 //   the left.
+// - A widget turned about the page's z (its object's rotation) is drawn turned about its centre;
+//   one under a clipping widget (Widget::clipsChildren) is cut to that one's rectangle, on the
+//   CPU, so the batch stays one draw.
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -55,6 +59,8 @@ class UiPainter {
   const Sprite& SpriteNamed(const std::string& name);
   const Glyph* GlyphFor(int font, int px, std::uint32_t codepoint);
   void Quad(Rect r, float u0, float v0, float u1, float v1, const Color& c);
+  /// A quad as the current widget shows it: turned about its centre, cut to its clip rectangle.
+  void PlacedQuad(const Vertex (&corners)[4]);
   void DrawSprite(const Sprite& s, Rect r, const Color& c, float fill = 1);
   void DrawText(const Text& text, Rect r, float scale);
   void DrawWidget(const Widget& w, float scale);
@@ -72,6 +78,11 @@ class UiPainter {
   std::vector<Vertex> batch_;
   std::string buttonSprite_ = "button", toggleOn_ = "toggle_on", toggleOff_ = "toggle_off";
   float screenW_ = 1, screenH_ = 1;
+  // How the widget being drawn is placed: its turn (cosine, sine) about `pivot_`, its clip.
+  bool turned_ = false;
+  float cos_ = 1, sin_ = 0;
+  float pivotX_ = 0, pivotY_ = 0;
+  std::optional<Rect> clip_;
   ComponentsOfTypeCache<ScreenPicture> pictures_;
 };
 

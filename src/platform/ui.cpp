@@ -96,6 +96,24 @@ Rect Widget::ScreenRect() const {
   return {corner.x, corner.y, page.width * s, page.height * s};
 }
 
+std::optional<Rect> Widget::ClipRect() const {
+  std::optional<Rect> clip;
+  for (const GameObject* o = gameObject()->parent(); o; o = o->parent())
+    for (const auto& c : o->components()) {
+      const auto* w = dynamic_cast<const Widget*>(c.get());
+      if (!w || !w->clipsChildren) continue;
+      const Rect r = w->ScreenRect();
+      if (!clip) {
+        clip = r;
+        continue;
+      }
+      const float x0 = std::max(clip->x, r.x), y0 = std::max(clip->y, r.y);
+      const float x1 = std::min(clip->x + clip->width, r.x + r.width), y1 = std::min(clip->y + clip->height, r.y + r.height);
+      clip = Rect{x0, y0, std::max(x1 - x0, 0.0f), std::max(y1 - y0, 0.0f)};
+    }
+  return clip;
+}
+
 bool Widget::BlocksPointer() const {
   if (!isActiveAndEnabled()) return false;
   if (!raycastTarget && !dynamic_cast<const Button*>(this) && !dynamic_cast<const Toggle*>(this)) return false;
@@ -171,7 +189,9 @@ void VisitDrawOrder(Fn&& fn, const GameObject* also = nullptr) {
 bool StopsTapAt(const Widget& w, Vector2 screen) {
   if (!w.BlocksPointer()) return false;
   const Rect r = w.ScreenRect();
-  return r.width > 0 && r.height > 0 && r.Contains(screen);
+  if (!(r.width > 0 && r.height > 0 && r.Contains(screen))) return false;
+  const std::optional<Rect> clip = w.ClipRect();
+  return !clip || clip->Contains(screen);
 }
 }  // namespace
 
@@ -314,6 +334,7 @@ namespace {
 template <class T>
 void ReflectWidget(TypeBuilder<T>& t) {
   t.Field("raycastTarget", static_cast<bool T::*>(&Widget::raycastTarget));
+  t.Field("clipsChildren", static_cast<bool T::*>(&Widget::clipsChildren));
   t.Computed("enabled", [](const T& w) { return w.enabled(); });
   t.Op("SetEnabled", static_cast<void (T::*)(bool)>(&Component::SetEnabled));
 }

@@ -13,8 +13,10 @@
 //
 // Details every caller relies on:
 // - A widget's rectangle is `size` times its object's lossy x, y scale (absolute), centred on the
-//   object's world x, y, so scale tweens grow and shrink it. Rotation is ignored: rectangles stay
-//   upright. A rectangle of zero width or height is hit by nothing.
+//   object's world x, y, so scale tweens grow and shrink it. Rotation is ignored by taps:
+//   rectangles stay upright (a turned widget is drawn turned about its centre). A rectangle of
+//   zero width or height is hit by nothing, and a widget under a clipping one (clipsChildren) is
+//   hit only inside that one's rectangle.
 // - Draw groups: each Canvas with no Canvas above it heads a group, ordered by sortingOrder, then
 //   by its object's creation order. A nested Canvas is just part of its group's tree. A widget
 //   with no Canvas above it belongs to a group of its root object with sortingOrder 0 (so a scene
@@ -81,10 +83,16 @@ class Widget : public Component {
   Vector2 size{100, 40};  ///< reference pixels
   /// Whether this widget stops taps (images and labels do unless raycastTarget is false).
   bool raycastTarget = true;
+  /// What lies under it shows only inside its rectangle, and takes taps only there: the window
+  /// of a scroll list, whose strip runs on past its edges.
+  bool clipsChildren = false;
   /// Rectangle on the reference page.
   Rect PageRect() const;
   /// Rectangle in screen pixels.
   Rect ScreenRect() const;
+  /// Where it may show, in screen pixels: the overlap of the rectangles of every widget above it
+  /// that clips its children; empty when none does.
+  std::optional<Rect> ClipRect() const;
   /// Whether it stops taps now (see the top of this file).
   bool BlocksPointer() const;
 };

@@ -192,6 +192,45 @@ TEST_F(UiTest, WhatCoversAButtonDecidesWhetherItsTapGetsThrough) {
   }
 }
 
+// A scroll list's window: what runs past it is neither seen nor tapped, whatever lies below.
+TEST_F(UiTest, AClippingWidgetTakesTapsOnItsChildrenOnlyInsideItsRectangle) {
+  int inside = 0, outside = 0, below = 0;
+  CountingButton("below", canvas, {900, 400}, below, {200, 200});
+  Image* window = Add<Image>("window", canvas, {640, 400}, {400, 100});
+  window->clipsChildren = true;
+  GameObject* strip = engine.CreateObject("strip", window->gameObject());
+  CountingButton("card1", strip, {560, 400}, inside, {100, 80});
+  CountingButton("card2", strip, {900, 400}, outside, {100, 80});  // past the window's right edge
+  // Straddling the edge: its inside half takes the tap, its outside half does not.
+  int edge = 0;
+  CountingButton("card3", strip, {840, 300}, edge, {100, 300});
+  struct Row {
+    Vector2 at;
+    const char* target;
+  };
+  const Row rows[] = {{{560, 400}, "card1"}, {{900, 400}, "below"}, {{820, 420}, "card3"}, {{860, 420}, "below"},
+                      {{820, 250}, "none"}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(std::to_string(r.at.x) + "," + std::to_string(r.at.y));
+    GameObject* t = events.TargetAt(r.at);
+    EXPECT_EQ(t ? t->name : "none", r.target);
+  }
+  Tap({900, 400});
+  EXPECT_EQ(outside, 0);
+  EXPECT_EQ(below, 1);
+  // Nested windows show only where both do.
+  Image* inner = Add<Image>("inner", window->gameObject(), {500, 400}, {200, 300});
+  inner->clipsChildren = true;
+  Image* deep = Add<Image>("deep", inner->gameObject(), {500, 400}, {600, 600});
+  const std::optional<Rect> clip = deep->ClipRect();
+  ASSERT_TRUE(clip);
+  EXPECT_FLOAT_EQ(clip->x, 440);
+  EXPECT_FLOAT_EQ(clip->width, 160);
+  EXPECT_FLOAT_EQ(clip->y, 350);
+  EXPECT_FLOAT_EQ(clip->height, 100);
+  EXPECT_FALSE(window->ClipRect()) << "a window does not cut itself";
+}
+
 TEST_F(UiTest, ATapNeedsDownAndUpOverTheSameWidget) {
   int a = 0, b = 0;
   Button* buttonA = CountingButton("a", canvas, {200, 200}, a);

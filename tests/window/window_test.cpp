@@ -259,6 +259,45 @@ TEST_F(WindowPictures, AScriptSizedScreenResizesTheWindowAndThePageFollows) {
   ExpectWidgetsWhereThePagePutsThem("MissionPreview");
 }
 
+// Widgets the painter must place itself: a strip cut to its window, a bar turned on the page.
+TEST_F(WindowPictures, AStripShowsOnlyInsideItsWindowAndATurnedBarIsDrawnTurned) {
+  Engine& e = game_->engine();
+  auto plate = [&](const char* name, GameObject* parent, Vector2 at, Vector2 size) {
+    GameObject* o = e.CreateObject(name, parent);
+    o->transform.SetPosition({at.x, at.y, 0});
+    Image* image = o->AddComponent<Image>();
+    image->size = size;
+    image->sprite = "splash";  // a plain opaque rectangle
+    return image;
+  };
+  Image* window = plate("Window", nullptr, {640, 400}, {400, 120});
+  window->color.a = 0;  // only its children show
+  window->clipsChildren = true;
+  Image* strip = plate("Strip", window->gameObject(), {740, 400}, {600, 60});  // runs 200 past the right edge
+  Run("frames 1\n");
+  Difference d = Without(strip->gameObject());
+  EXPECT_GT(d.count, 380 * 50);
+  EXPECT_GE(d.x0, 437);
+  EXPECT_LE(d.x1, 842) << "the strip shows past its window";
+  EXPECT_GE(d.x1, 835);
+  window->clipsChildren = false;
+  d = Without(strip->gameObject());
+  EXPECT_GE(d.x1, 1035) << "unclipped, the whole strip shows";
+
+  window->gameObject()->SetActive(false);
+  Image* bar = plate("Bar", nullptr, {640, 400}, {300, 40});
+  bar->gameObject()->transform.localRotation = QuatFromEuler({0, 0, 90});
+  d = Without(bar->gameObject());
+  EXPECT_NEAR(d.x1 - d.x0, 40, 4) << "turned a quarter, the bar stands upright";
+  EXPECT_NEAR(d.y1 - d.y0, 300, 4);
+  EXPECT_NEAR(d.centre().x, 640, 3);
+  EXPECT_NEAR(d.centre().y, 400, 3);
+  bar->gameObject()->transform.localRotation = QuatFromEuler({0, 0, 45});
+  d = Without(bar->gameObject());
+  EXPECT_NEAR(d.x1 - d.x0, (300 + 40) * 0.7071, 6);
+  EXPECT_NEAR(d.count, 300 * 40, 300 * 40 * 0.05) << "the same area, only turned";
+}
+
 // The window's own keys and moments, through SDL's event queue.
 TEST_F(WindowPictures, LosingTheFocusDuringPlayPausesTheLevelAndF11SwitchesFullScreen) {
   Run(std::string(kLevelTwo) + "click MissionContinue\nwait 0.5\n");
