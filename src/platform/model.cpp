@@ -1,11 +1,13 @@
 #include "platform/model.h"
 
+#include <cctype>
 #include <cmath>
 #include <stdexcept>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <nlohmann/json.hpp>
 
+#include "platform/animation.h"
 #include "platform/assets.h"
 
 namespace ds {
@@ -69,6 +71,34 @@ std::optional<Clip> ClipFromName(const std::string& name) {
   for (auto [n, c] : names)
     if (name == n) return c;
   return std::nullopt;
+}
+
+std::optional<Clip> ClipPlayedAs(const std::string& clipName) {
+  std::string lower = clipName;
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  static const std::pair<const char*, Clip> names[] = {
+      {"idle", Clip::Idle}, {"walk", Clip::Walk}, {"run", Clip::Run}, {"jump", Clip::Jump}, {"die", Clip::Die}};
+  for (auto [n, c] : names)
+    if (lower.find(n) != std::string::npos) return c;
+  return std::nullopt;
+}
+
+ClipBlend ClipFader::Update(Clip now, double time, const AnimationPlayer* player) {
+  if (!started_ || now != shown_) {
+    from_ = started_ ? shown_ : now;
+    shown_ = now;
+    since_ = time;
+    started_ = true;
+  }
+  if (player && !player->fadingClip().empty()) {
+    const std::optional<Clip> out = ClipPlayedAs(player->fadingClip());
+    if (out) {
+      since_ = time - kFadeSeconds;  // the player's fade is the one: none of ours follows it
+      return {*out, now, std::clamp(player->weight(), 0.0f, 1.0f)};
+    }
+  }
+  const double k = std::clamp((time - since_) / kFadeSeconds, 0.0, 1.0);
+  return {from_, shown_, static_cast<float>(k)};
 }
 
 float ModelDef::radius() const {

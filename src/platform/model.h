@@ -12,7 +12,9 @@
 // - the whole model bobs in walk and run, and in die tips over on its side ("tip") or is pressed
 //   flat ("flatten") over a short time and stays so.
 // Which clip plays comes from the object: a clip player's current clip, else the animator's
-// parameters as the model's "clips" table maps them, else how fast the object moves.
+// parameters as the model's "clips" table maps them, else how fast the object moves. A change of
+// clip is never a snap: the parts swing from the old clip's pose to the new one's over the clip
+// player's cross-fade, or over ClipFader::kFadeSeconds for any other change (ClipFader).
 #include <array>
 #include <cstdint>
 #include <map>
@@ -31,6 +33,9 @@ namespace ds {
 enum class Clip : int { Idle = 0, Walk = 1, Run = 2, Jump = 3, Die = 4, Count = 5 };
 /// "idle", "walk", "run", "jump", "die"; empty when the name is none of these.
 std::optional<Clip> ClipFromName(const std::string& name);
+/// A clip player's clip as the motion it is: the first of idle, walk, run, jump and die its name
+/// holds, in any case ("WalkNew" walks, "DieNew" dies); empty when it holds none ("Drive").
+std::optional<Clip> ClipPlayedAs(const std::string& clipName);
 
 struct ModelPart {
   std::string name;
@@ -75,6 +80,30 @@ class ModelLibrary {
  private:
   std::map<std::string, std::uint32_t, std::less<>> palette_;
   std::map<std::string, ModelDef, std::less<>> models_;
+};
+
+/// The clips a model's parts are posed from: `weight` of `to` (0..1), the rest of `from`.
+struct ClipBlend {
+  Clip from = Clip::Idle, to = Clip::Idle;
+  float weight = 1;
+  bool operator==(const ClipBlend&) const = default;
+};
+
+class AnimationPlayer;
+
+/// Fades one object's parts between clips as its clip changes. Each frame it is told the clip the
+/// object plays now (and its clip player, if any): a change starts a fade from the clip shown so
+/// far, over kFadeSeconds; while the clip player cross-fades, its own fade (the clip fading out
+/// and the current clip's weight) is what shows.
+class ClipFader {
+ public:
+  static constexpr double kFadeSeconds = 0.25;
+  ClipBlend Update(Clip now, double time, const AnimationPlayer* player = nullptr);
+
+ private:
+  bool started_ = false;
+  Clip shown_ = Clip::Idle, from_ = Clip::Idle;
+  double since_ = 0;
 };
 
 /// What a scene object looks like: the name of its model (in the model library) and a tint.

@@ -64,19 +64,25 @@ vec3 turn(vec3 v, vec3 axis, float a) {
   float c = cos(a), s = sin(a);
   return v * c + cross(axis, v) * s + axis * dot(axis, v) * (1.0 - c);
 }
+#ifndef STILL
+// A part's turn in a clip at time t: idle breathes, walk and run swing, jump holds the tuck.
+float swing(int clip, int part, float t) {
+  float amp = 0.0, rate = 0.0, tuck = 0.0;
+  if (clip == 0) { amp = 0.12; rate = 0.5; }
+  else if (clip == 1) { amp = 1.0; rate = uRates.x; }
+  else if (clip == 2) { amp = 1.5; rate = uRates.y; }
+  else if (clip == 3) { tuck = 1.0; }
+  return radians(uPivot[part].w * amp * sin(6.2831853 * (rate * t + uAxis[part].w)) + uTuck[part] * tuck);
+}
+#endif
 void main() {
 #ifdef STILL
   vec3 p = aPos;
   vec3 n = aNormal;
 #else
   int part = int(aPart + 0.5);
-  int clip = int(iAnim.x + 0.5);
-  float amp = 0.0, rate = 0.0, tuck = 0.0;
-  if (clip == 0) { amp = 0.12; rate = 0.5; }
-  else if (clip == 1) { amp = 1.0; rate = uRates.x; }
-  else if (clip == 2) { amp = 1.5; rate = uRates.y; }
-  else if (clip == 3) { tuck = 1.0; }
-  float angle = radians(uPivot[part].w * amp * sin(6.2831853 * (rate * iAnim.y + uAxis[part].w)) + uTuck[part] * tuck);
+  // The pose fades from the clip before (iAnim.z) to the clip now (iAnim.x) by iAnim.w.
+  float angle = mix(swing(int(iAnim.z + 0.5), part, iAnim.y), swing(int(iAnim.x + 0.5), part, iAnim.y), iAnim.w);
   vec3 axis = uAxis[part].xyz;
   vec3 p = turn(aPos - uPivot[part].xyz, axis, angle) + uPivot[part].xyz;
   vec3 n = turn(aNormal, axis, angle);
@@ -491,8 +497,8 @@ void Renderer::StreamInstances(const std::vector<float>& data) {
 }
 
 // Which clip a model plays and where in it, and the whole-body motion (bob, tipping over).
-void Renderer::Pose(const GameObject& object, const ModelDef& def, glm::mat4& world, float& clipOut, float& timeOut,
-                    double now) {
+void Renderer::Pose(const GameObject& object, const ModelDef& def, Visible& out, double now) {
+  glm::mat4& world = out.world;
   AnimState& st = anim_[&object];
   if (st.life.expired() && st.lastTime >= 0) st = AnimState{};
   if (st.lastTime < 0) {
@@ -518,8 +524,8 @@ void Renderer::Pose(const GameObject& object, const ModelDef& def, glm::mat4& wo
     frozen = !animator->enabled();
     speedScale = animator->speed;
     if (!def.param.empty() && animator->HasParameter(def.param)) {
-      const int v = animator->GetInteger(def.param);
-      if (v >= 0 && v < static_cast<int>(def.values.size())) clip = def.values[static_cast<std::size_t>(v)];
+      const int value = animator->GetInteger(def.param);
+      if (value >= 0 && value < static_cast<int>(def.values.size())) clip = def.values[static_cast<std::size_t>(value)];
     }
     for (const auto& [trigger, triggered] : def.triggers) {
       const int count = animator->triggerCount(trigger);
@@ -532,17 +538,26 @@ void Renderer::Pose(const GameObject& object, const ModelDef& def, glm::mat4& wo
     }
     if (st.clip == static_cast<int>(Clip::Jump) && now - st.clipStart < kJumpSeconds) clip = Clip::Jump;
   }
-  if (const AnimationPlayer* player = object.GetComponent<AnimationPlayer>())
-    if (auto named = ClipFromName(player->currentClip()); named && player->isPlaying()) clip = *named;
+  const AnimationPlayer* player = object.GetComponent<AnimationPlayer>();
+  if (player)
+    if (auto named = ClipPlayedAs(player->currentClip()); named && player->isPlaying()) clip = *named;
   if (st.dieStart >= 0) clip = Clip::Die;
+  else if (clip == Clip::Die) st.dieStart = now;  // a clip player's die clip: tips over from now
 
   const float t = frozen ? 0.0f : static_cast<float>(now) * speedScale;
-  clipOut = static_cast<float>(clip);
-  timeOut = t;
-  if ((clip == Clip::Walk || clip == Clip::Run) && def.bob > 0 && !frozen) {
-    const float rate = clip == Clip::Run ? def.runRate : def.walkRate;
-    const float lift = def.bob * (clip == Clip::Run ? 1.6f : 1.0f) * std::fabs(std::sin(3.14159265f * rate * t * 2));
-    world = world * glm::translate(glm::mat4(1), {0, lift, 0});
+  const ClipBlend blend = st.fader.Update(clip, now, player);
+  out.clip = static_cast<float>(blend.to);
+  out.fromClip = static_cast<float>(blend.from);
+  out.weight = blend.weight;
+  out.time = t;
+  auto bob = [&](Clip c) {
+    if ((c != Clip::Walk && c != Clip::Run) || frozen) return 0.0f;
+    const float rate = c == Clip::Run ? def.runRate : def.walkRate;
+    return def.bob * (c == Clip::Run ? 1.6f : 1.0f) * std::fabs(std::sin(3.14159265f * rate * t * 2));
+  };
+  if (def.bob > 0) {
+    const float lift = bob(blend.from) + (bob(blend.to) - bob(blend.from)) * blend.weight;
+    if (lift != 0) world = world * glm::translate(glm::mat4(1), {0, lift, 0});
   }
   if (clip == Clip::Die && def.die != ModelDef::DieStyle::None) {
     const float k = static_cast<float>(std::clamp((now - st.dieStart) / kTipSeconds, 0.0, 1.0));
@@ -575,7 +590,7 @@ void Renderer::Collect(Engine& engine) {
     v.tint = mr->tint;
     v.clip = 0;
     v.time = 0;
-    if (it->second.def->parts.size() > 1 || !it->second.def->triggers.empty()) Pose(o, *it->second.def, v.world, v.clip, v.time, now_);
+    if (it->second.def->parts.size() > 1 || !it->second.def->triggers.empty()) Pose(o, *it->second.def, v, now_);
     v.layer = o.layer;
     v.shadows = mr->castShadows;
     v.mirrored = glm::determinant(glm::mat3(v.world)) < 0;
@@ -743,7 +758,7 @@ void Renderer::DrawInstances(const std::vector<const Visible*>& list, Pass pass,
     for (; j < list.size() && list[j]->model == model && list[j]->mirrored == mirrored; ++j) {
       const Visible& v = *list[j];
       Upload(data, v.world);
-      data.insert(data.end(), {v.tint.x, v.tint.y, v.tint.z, 1, v.clip, v.time, 0, 0});
+      data.insert(data.end(), {v.tint.x, v.tint.y, v.tint.z, 1, v.clip, v.time, v.fromClip, v.weight});
     }
     const auto count = static_cast<GLsizei>(j - i);
     const bool moves = model->moves;
@@ -936,7 +951,15 @@ void Renderer::DrawModelIcon(const ModelDef& def, float aspect) {
   const glm::mat4 vp = proj * view;
   glEnable(GL_DEPTH_TEST);
   SetView(vp, g.centre + dir * r * 3.0f, -dir, false);
-  Visible v{&g, glm::mat4(1), {1, 1, 1}, 0, 0, 0, false, false, g.centre, g.radius};
+  Visible v;
+  v.model = &g;
+  v.world = glm::mat4(1);
+  v.tint = {1, 1, 1};
+  v.clip = v.time = 0;
+  v.layer = 0;
+  v.shadows = v.mirrored = false;
+  v.centre = g.centre;
+  v.radius = g.radius;
   std::vector<const Visible*> list{&v};
   DrawInstances(list, Pass::Icon, nullptr);
   glDisable(GL_CULL_FACE);

@@ -84,7 +84,7 @@ class Renderer {
   struct Instance {
     float model[16];
     float tint[4];
-    float anim[4];  // clip, time, 0, 0
+    float anim[4];  // clip, time, the clip fading out, the weight of the first
   };
   struct AnimState {
     std::weak_ptr<char> life;
@@ -95,12 +95,14 @@ class Renderer {
     int clip = 0;
     double clipStart = 0;
     double dieStart = -1;
+    ClipFader fader;
   };
   struct Visible {
     const GpuModel* model;
     glm::mat4 world;
     Vector3 tint;
     float clip, time;
+    float fromClip = 0, weight = 1;  // the clip fading out, and how far `clip` has faded in
     int layer;
     bool shadows;
     bool mirrored;   // the placement turns the model inside out (a negative scale)
@@ -123,7 +125,7 @@ class Renderer {
   static void OrderNearFirst(std::vector<const Visible*>& list, const Vector3& camPos, const Vector3& forward);
   void DrawStandIns(const std::vector<const Visible*>& list);
   void RenderShadowMap(const Camera& cam);
-  void Pose(const GameObject& object, const ModelDef& def, glm::mat4& world, float& clip, float& time, double now);
+  void Pose(const GameObject& object, const ModelDef& def, Visible& out, double now);
   void UploadModels();
   void StreamInstances(const std::vector<float>& data);
 

@@ -10,6 +10,7 @@
 
 #include "level/CityTaskScript.h"
 #include "menu/LevelMissionpage.h"
+#include "platform/animation.h"
 #include "platform/model.h"
 #include "platform/shape_kit.h"
 #include "platform/ui.h"
@@ -148,6 +149,65 @@ TEST(ModelFiles, APartWithAMirrorIsTwoPartsSwingingInTurn) {
   EXPECT_FLOAT_EQ(m->parts[2].axis.y, -1);
   EXPECT_NEAR(m->boundsMin.x, -0.5f, 1e-5f);
   EXPECT_NEAR(m->boundsMin.y, 0, 1e-5f);
+}
+
+// A change of clip fades the parts over a quarter of a second from the clip shown so far; a clip
+// player's own cross-fade shows as it runs; a clip player's clips are the motions their names hold.
+TEST(ClipFading, AChangeOfClipFadesInsteadOfSnapping) {
+  ClipFader fader;
+  struct Step {
+    double time;
+    Clip now;
+    ClipBlend shown;
+  };
+  const Step steps[] = {
+      {0.0, Clip::Idle, {Clip::Idle, Clip::Idle, 0}},      // the first clip has nothing to fade from
+      {0.5, Clip::Idle, {Clip::Idle, Clip::Idle, 1}},
+      {1.0, Clip::Walk, {Clip::Idle, Clip::Walk, 0}},      // idle to walk starts
+      {1.125, Clip::Walk, {Clip::Idle, Clip::Walk, 0.5}},
+      {1.2, Clip::Run, {Clip::Walk, Clip::Run, 0}},        // a change mid-fade fades from the new clip's forerunner
+      {1.5, Clip::Run, {Clip::Walk, Clip::Run, 1}},
+      {9.0, Clip::Run, {Clip::Walk, Clip::Run, 1}},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.time);
+    const ClipBlend b = fader.Update(s.now, s.time);
+    EXPECT_EQ(b.from, s.shown.from);
+    EXPECT_EQ(b.to, s.shown.to);
+    EXPECT_NEAR(b.weight, s.shown.weight, 1e-5);
+  }
+
+  // The renderer's way: told every frame what the object's clip player plays.
+  Engine engine;
+  auto* player = engine.CreateObject("stag")->AddComponent<AnimationPlayer>();
+  player->AddClip("WalkNew", 1);
+  player->AddClip("RunNew", 0.6f);
+  ClipFader animal;
+  auto frames = [&](int n) {
+    ClipBlend b;
+    for (int i = 0; i < n; ++i) {
+      engine.Frame(1.0 / 60);
+      b = animal.Update(*ClipPlayedAs(player->currentClip()), engine.time(), player);
+    }
+    return b;
+  };
+  ASSERT_TRUE(player->Play("WalkNew"));
+  frames(30);
+  ASSERT_TRUE(player->CrossFade("RunNew", 0.1f));
+  const ClipBlend mid = frames(4);
+  EXPECT_EQ(mid.from, Clip::Walk);
+  EXPECT_EQ(mid.to, Clip::Run);
+  EXPECT_NEAR(mid.weight, player->weight(), 1e-6);
+  EXPECT_GT(mid.weight, 0.2f);
+  EXPECT_LT(mid.weight, 0.8f);
+  const ClipBlend after = frames(4);
+  ASSERT_TRUE(player->fadingClip().empty());
+  EXPECT_EQ(after.to, Clip::Run);
+  EXPECT_EQ(after.weight, 1) << "the player's fade over, no second one of ours";
+
+  for (auto [name, clip] : {std::pair<const char*, std::optional<Clip>>{"WalkNew", Clip::Walk}, {"RunNew", Clip::Run},
+                            {"DieNew", Clip::Die}, {"Idle", Clip::Idle}, {"jump", Clip::Jump}, {"Drive", std::nullopt}})
+    EXPECT_EQ(ClipPlayedAs(name), clip) << name;
 }
 
 class GameModels : public ::testing::Test {
