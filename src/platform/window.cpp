@@ -431,6 +431,21 @@ void GameWindow::PushMouseMotion(Vector2 screen, bool held) {
   SDL_PushEvent(&e);
 }
 
+void GameWindow::PushFinger(std::int64_t id, Finger what, Vector2 screen) {
+  int pxW = 1, pxH = 1;
+  SDL_GL_GetDrawableSize(sdl_->window, &pxW, &pxH);
+  SDL_Event e{};
+  e.type = what == Finger::Down ? SDL_FINGERDOWN : what == Finger::Move ? SDL_FINGERMOTION : SDL_FINGERUP;
+  e.tfinger.touchId = 1;
+  e.tfinger.fingerId = id;
+  // SDL's touch points are fractions of the window, y running down.
+  e.tfinger.x = screen.x / static_cast<float>(std::max(pxW, 1));
+  e.tfinger.y = 1 - screen.y / static_cast<float>(std::max(pxH, 1));
+  e.tfinger.pressure = what == Finger::Up ? 0 : 1;
+  e.tfinger.windowID = SDL_GetWindowID(sdl_->window);
+  SDL_PushEvent(&e);
+}
+
 bool GameWindow::PushKey(std::string_view name, bool down) {
   static const std::pair<std::string_view, SDL_Keycode> keys[] = {
       {"up", SDLK_UP},     {"down", SDLK_DOWN},   {"left", SDLK_LEFT},     {"right", SDLK_RIGHT},

@@ -97,6 +97,10 @@ class GameWindow final : public EngineSystem {
   void PushMouseButton(Vector2 screen, bool down);
   /// The mouse moves to a screen point, its left button held or not.
   void PushMouseMotion(Vector2 screen, bool held);
+  /// A finger on the touch screen goes down, moves or lifts at a screen point (pixels from the
+  /// bottom-left); `id` is the touch device's own number for the finger, as SDL reports it.
+  enum class Finger { Down, Move, Up };
+  void PushFinger(std::int64_t id, Finger what, Vector2 screen);
   /// A key of the keyboard by name: up, down, left, right, w, a, s, d, space, escape, back, f11.
   /// False for a name that is none of these.
   bool PushKey(std::string_view name, bool down);

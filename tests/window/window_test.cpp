@@ -315,6 +315,69 @@ TEST_F(WindowPictures, LosingTheFocusDuringPlayPausesTheLevelAndF11SwitchesFullS
   EXPECT_NE(Screen::fullScreen(), before);
 }
 
+// Fingers on a touch screen, as SDL reports them: touches with their phases, numbered from 1 up
+// (the mouse is finger 0) in the order they went down, a lifted finger's number free again; and
+// a finger on the on-screen stick drives the dinosaur.
+TEST_F(WindowPictures, FingersReachTheGameAsTouchesWithTheirPhases) {
+  Run(std::string(kLevelTwo) + "click MissionContinue\nwait 0.5\n");
+  GameWindow& window = *game_->window();
+  using F = GameWindow::Finger;
+  auto frame = [&] { Run("frames 1\n"); };
+  auto touch = [](int finger) -> std::optional<Touch> {
+    for (const Touch& t : Input::touches())
+      if (t.fingerId == finger) return t;
+    return std::nullopt;
+  };
+  auto expectTouch = [&](int finger, TouchPhase phase, Vector2 at) {
+    SCOPED_TRACE("finger " + std::to_string(finger));
+    const std::optional<Touch> t = touch(finger);
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->phase, phase);
+    EXPECT_NEAR(t->position.x, at.x, 1.5);
+    EXPECT_NEAR(t->position.y, at.y, 1.5);
+  };
+  window.PushFinger(7001, F::Down, {600, 300});
+  frame();
+  EXPECT_EQ(Input::touchCount(), 1);
+  expectTouch(1, TouchPhase::Began, {600, 300});
+  window.PushFinger(7002, F::Down, {900, 500});
+  window.PushFinger(7001, F::Move, {620, 310});
+  frame();
+  EXPECT_EQ(Input::touchCount(), 2);
+  expectTouch(1, TouchPhase::Moved, {620, 310});
+  expectTouch(2, TouchPhase::Began, {900, 500});
+  EXPECT_NEAR(touch(1)->deltaPosition.x, 20, 1.5);
+  frame();
+  expectTouch(1, TouchPhase::Stationary, {620, 310});
+  expectTouch(2, TouchPhase::Stationary, {900, 500});
+  window.PushFinger(7001, F::Up, {620, 310});
+  frame();
+  expectTouch(1, TouchPhase::Ended, {620, 310});
+  frame();
+  EXPECT_FALSE(touch(1)) << "an ended touch is gone the frame after";
+  window.PushFinger(7003, F::Down, {200, 600});
+  frame();
+  expectTouch(1, TouchPhase::Began, {200, 600});  // the lowest free number
+  window.PushFinger(7003, F::Up, {200, 600});
+  window.PushFinger(7002, F::Up, {900, 500});
+  Run("frames 2\n");
+  EXPECT_EQ(Input::touchCount(), 0);
+
+  // A thumb on the stick, pushed up: the dinosaur is told to go forward.
+  GameObject* base = Find("JoystickBase");
+  ASSERT_NE(base, nullptr);
+  const Rect stick = base->GetComponent<Image>()->ScreenRect();
+  const Vector2 centre{stick.x + stick.width / 2, stick.y + stick.height / 2};
+  window.PushFinger(42, F::Down, centre);
+  frame();
+  window.PushFinger(42, F::Move, centre + Vector2{0, stick.height * 0.45f});
+  Run("frames 2\n");
+  EXPECT_GT(Input::GetAxis("Vertical"), 0.5f);
+  window.PushFinger(42, F::Up, centre + Vector2{0, stick.height * 0.45f});
+  Run("frames 2\n");
+  EXPECT_EQ(Input::GetAxis("Vertical"), 0);
+}
+
 TEST_F(WindowPictures, TheKeysDriveTheDinosaurThroughTheWindow) {
   Run(std::string(kLevelTwo) + "click MissionContinue\nwait 0.5\nmark PlayerDino\n");
   ASSERT_TRUE(game_->window()->PushKey("w", true));
