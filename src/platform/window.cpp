@@ -193,6 +193,11 @@ GameWindow::~GameWindow() {
 GameWindow* GameWindow::Of(Engine& engine) { return g_window && &g_window->engine_ == &engine ? g_window : nullptr; }
 
 std::string GameWindow::driver() const { return sdl_->driver; }
+
+std::string GameWindow::glVersion() const {
+  const auto* v = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  return v ? v : "";
+}
 bool GameWindow::shadows() const { return renderer_->shadowMap(); }
 
 bool GameWindow::fullScreen() const {

@@ -89,6 +89,8 @@ class GameWindow final : public EngineSystem {
     stats_.frameTriangles.clear();
   }
   std::string driver() const;
+  /// The context's version text (GL_VERSION): "4.5 (Core Profile) Mesa ...", "OpenGL ES 3.2 Mesa ...".
+  std::string glVersion() const;
 
   // --- scripted devices -------------------------------------------------------------------------
   // Events put into SDL's own queue, read by the next frame exactly as a real device's are: the

@@ -70,13 +70,19 @@ class WindowPictures : public ::testing::Test {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
   }
 
-  void SetUp() override {
+  void SetUp() override { Open(WindowOptions::Shadows::Off, false); }
+
+  // A game in a 1280 x 800 window; `gles` asks for the GLES 3.0 context Android has.
+  void Open(WindowOptions::Shadows shadows, bool gles) {
+    runner_.reset();
+    game_.reset();
     WindowOptions w;
     w.width = 1280;
     w.height = 800;
     w.vsync = false;
     w.resizable = false;
-    w.shadows = WindowOptions::Shadows::Off;
+    w.shadows = shadows;
+    w.gles = gles;
     game_ = std::make_unique<Game>(GameOptions{.assets = DINOSTOMP_ASSET_DIR, .prefsPath = {}, .seed = {}, .window = w});
     ASSERT_TRUE(game_->ok()) << game_->error();
     ASSERT_NE(game_->window(), nullptr) << game_->windowError();
@@ -177,6 +183,26 @@ TEST_F(WindowPictures, TheLevelStartsWithTheCityAroundTheDinosaurInTheMiddle) {
   EXPECT_GT(d.count, 5000) << "the dinosaur covers a good part of the screen";
   EXPECT_NEAR(d.centre().x, 640, 1280 * 0.12);
   EXPECT_NEAR(d.centre().y, 400, 800 * 0.25);
+}
+
+// The same shaders on the GLES 3.0 context a phone gives (their first line swapped), with the
+// shadow map and with blob shadows: they compile and draw the level and its page.
+TEST_F(WindowPictures, TheShadersCompileAndDrawOnAGles3Context) {
+  for (auto shadows : {WindowOptions::Shadows::On, WindowOptions::Shadows::Off}) {
+    Open(shadows, true);
+    SCOPED_TRACE(game_->window()->shadows() ? "shadow map" : "blob shadows");
+    EXPECT_EQ(game_->window()->shadows(), shadows == WindowOptions::Shadows::On);
+    EXPECT_EQ(game_->window()->glVersion().rfind("OpenGL ES 3", 0), 0u) << game_->window()->glVersion();
+    Run(std::string(kLevelTwo) + "click MissionContinue\nwait 1\n");
+    EXPECT_GT(DistinctColours(Capture()), 150);
+    GameObject* dino = DinoController::myScript->gameObject();
+    const Difference d = Without(dino->GetComponentInChildren<MeshRenderer>()->gameObject());
+    EXPECT_GT(d.count, 5000);
+    // The dinosaur (and its shadow, when there is a map) across the middle of the screen.
+    EXPECT_LT(d.x0, 640);
+    EXPECT_GT(d.x1, 640);
+    ExpectWidgetsWhereThePagePutsThem("InGameCanvas");
+  }
 }
 
 TEST_F(WindowPictures, TheMissionPreviewShowsItsTitleRowsAndButtons) {
