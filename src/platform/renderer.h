@@ -4,10 +4,13 @@
 //
 // A frame: every enabled camera on an active object, lowest depth first (a camera whose viewport
 // covers the screen hides those below it); per camera one instanced draw per model with visible
-// instances (frustum, layer mask and per-layer cull distance decided on the CPU), then blob
-// shadows or the shadow map's stand-in casters; then the interface in one batch over the whole
-// screen. Shaders are written once and compiled as GLSL 330 core or GLSL ES 300 by their first
-// line. Instance records are streamed each frame: a matrix, a tint and the clip and its time.
+// instances (frustum, layer mask and per-layer cull distance decided on the CPU), near things
+// first and faces turned away culled, then blob shadows (the shadow map is drawn before the first
+// perspective camera); then the interface in one batch over the whole screen. A still model
+// larger than a view (the ground) is cut into cells culled on their own. Shaders are written once
+// and compiled as GLSL 330 core or GLSL ES 300 by their first line, one program per variant.
+// Instance records are streamed each frame: a matrix, a tint, the clip and its time, and the clip
+// fading out with the fade's weight. docs/architecture.md says why it is drawn this way.
 #include <array>
 #include <cstdint>
 #include <map>
