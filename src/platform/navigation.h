@@ -179,7 +179,8 @@ class NavMeshAgent final : public Component {
 
  private:
   friend class NavigationSystem;
-  int slot_ = -1;  // index in the crowd, -1 while off the mesh
+  int slot_ = -1;  // index in its crowd, -1 while off the mesh
+  int crowd_ = 0;  // which of the system's crowds steps it
   bool registered_ = false;
   bool hasDestination_ = false;
   Vector3 target_{0, 0, 0};

@@ -305,22 +305,50 @@ struct PhysicsSystem::Impl {
     return Pose(p + q * e.offset, q);
   }
 
-  static void Snapshot(Entry& e) {
-    e.chain.clear();
-    for (const GameObject* o = e.owner; o; o = o->parent())
-      e.chain.push_back({o, o->transform.localPosition, o->transform.localScale, o->transform.localRotation});
+  // Brings the snapshot of the local poses down the parent chain up to date in one walk; true
+  // when any of them (or the chain itself) changed, that is when the world pose may have.
+  static bool ReadChain(Entry& e) {
+    std::size_t i = 0;
+    bool changed = false;
+    for (const GameObject* o = e.owner; o; o = o->parent(), ++i) {
+      const Transform& t = o->transform;
+      if (i == e.chain.size()) {
+        e.chain.push_back({o, t.localPosition, t.localScale, t.localRotation});
+        changed = true;
+        continue;
+      }
+      Entry::Link& l = e.chain[i];
+      if (l.object == o && l.position == t.localPosition && l.rotation == t.localRotation && l.scale == t.localScale)
+        continue;
+      l = {o, t.localPosition, t.localScale, t.localRotation};
+      changed = true;
+    }
+    if (i != e.chain.size()) {
+      e.chain.resize(i);
+      changed = true;
+    }
+    return changed;
   }
 
-  static bool ChainUnchanged(const Entry& e) {
-    std::size_t i = 0;
-    for (const GameObject* o = e.owner; o; o = o->parent(), ++i) {
-      if (i >= e.chain.size()) return false;
-      const Entry::Link& l = e.chain[i];
-      const Transform& t = o->transform;
-      if (l.object != o || l.position != t.localPosition || l.rotation != t.localRotation || l.scale != t.localScale)
-        return false;
+  // The world pose and scale from the snapshot, computed in the very order Transform computes
+  // position(), rotation() and lossyScale(), so the values are the same to the bit.
+  struct WorldPose {
+    Vector3 position, scale;
+    Quaternion rotation;
+  };
+  static WorldPose PoseOf(const Entry& e) {
+    const std::size_t n = e.chain.size();
+    WorldPose w{e.chain[0].position, e.chain[n - 1].scale, e.chain[n - 1].rotation};
+    for (std::size_t i = 1; i < n; ++i) w.position = e.chain[i].rotation * (e.chain[i].scale * w.position) + e.chain[i].position;
+    bool uniform = true;
+    for (std::size_t i = n - 1; i-- > 0;) {
+      w.rotation = w.rotation * e.chain[i].rotation;
+      uniform = uniform && w.scale.x == w.scale.y && w.scale.y == w.scale.z;
+      if (uniform) w.scale = w.scale * e.chain[i].scale;
     }
-    return i == e.chain.size();
+    // Under a parent scaled unevenly the scale comes from the matrix: rare, and left to Transform.
+    if (!uniform) w.scale = e.owner->transform.lossyScale();
+    return w;
   }
 
   // Wakes the sleeping bodies whose bounds meet `co`'s: those resting on a static solid that
@@ -461,12 +489,12 @@ struct PhysicsSystem::Impl {
     e.dirty = false;
     e.fatBounds = false;
     if (e.empty()) return;
-    Transform& t = e.owner->transform;
-    e.position = t.position();
-    e.rotation = t.rotation();
-    e.scale = t.lossyScale();
+    ReadChain(e);
+    const WorldPose w = PoseOf(e);
+    e.position = w.position;
+    e.rotation = w.rotation;
+    e.scale = w.scale;
     BuildShape(e);
-    Snapshot(e);
     const btTransform pose = ShapePose(e, e.position, e.rotation);
 
     if (!e.body) {
@@ -528,19 +556,18 @@ struct PhysicsSystem::Impl {
     }
   }
 
-  bool ShapeChanged(const Entry& e, bool chainMoved) const {
+  bool ShapeChanged(const Entry& e, const WorldPose* moved) const {
     if (e.body && e.body->isKinematic != (e.kind == Entry::Kind::Kinematic)) return true;
-    if (chainMoved && e.owner->transform.lossyScale() != e.scale) return true;
+    if (moved && moved->scale != e.scale) return true;
     for (const Collider* c : e.colliders)
       if (c->Describe() != c->built_) return true;
     return false;
   }
 
   // Follows a transform that game code moved.
-  void FollowTransform(Entry& e) {
-    const Transform& t = e.owner->transform;
-    const Vector3 p = t.position();
-    const Quaternion q = t.rotation();
+  void FollowTransform(Entry& e, const WorldPose& w) {
+    const Vector3 p = w.position;
+    const Quaternion q = w.rotation;
     if (p == e.position && q == e.rotation) return;
     e.position = p;
     e.rotation = q;
@@ -552,15 +579,15 @@ struct PhysicsSystem::Impl {
         btVector3 lo, hi;
         e.shape->getAabb(pose, lo, hi);
         e.mover = true;
+        // The broadphase hears of it only when it leaves its roomy bounds: in between it may
+        // settle among the standing objects, and the move out costs no more than a re-sort.
         if (!e.fatBounds || !Within(lo, hi, e.moverLo, e.moverHi)) {
           const btVector3 margin(kMoverMargin, kMoverMargin, kMoverMargin);
           e.moverLo = lo - margin;
           e.moverHi = hi + margin;
           e.fatBounds = true;
+          broadphase.setAabb(e.co->getBroadphaseHandle(), e.moverLo, e.moverHi, &dispatcher);
         }
-        // Told every step it moves, even with the same bounds: that keeps it among the
-        // broadphase's moving objects instead of shuttling between its two trees.
-        broadphase.setAabb(e.co->getBroadphaseHandle(), e.moverLo, e.moverHi, &dispatcher);
         WakeSleepersAround(*e.co);
         break;
       }
@@ -613,14 +640,12 @@ struct PhysicsSystem::Impl {
   // Brings the world up to date with the components: deletes what left, rebuilds what changed,
   // follows moved transforms and, before a step, pushes velocities and forces.
   void Refresh(Entry& e, bool stepping) {
-    const bool moved = !ChainUnchanged(e);
-    if (e.dirty || ShapeChanged(e, moved)) {
+    const bool moved = ReadChain(e);
+    const WorldPose w = moved ? PoseOf(e) : WorldPose{};
+    if (e.dirty || ShapeChanged(e, moved ? &w : nullptr)) {
       Build(e);
     } else {
-      if (moved) {
-        FollowTransform(e);
-        Snapshot(e);
-      }
+      if (moved) FollowTransform(e, w);
       if (e.body && BodySettingsChanged(e)) ApplyBodySettings(e);
     }
     if (e.body && e.rigid) PushMotion(e, stepping);
@@ -681,9 +706,10 @@ struct PhysicsSystem::Impl {
       t.SetPosition(FromBt(pose.getOrigin()) - q * e.offset);
       t.SetRotation(q);
       // What the transform reads back, so the next sync does not mistake rounding for a move.
-      e.position = t.position();
-      e.rotation = t.rotation();
-      Snapshot(e);
+      ReadChain(e);
+      const WorldPose w = PoseOf(e);
+      e.position = w.position;
+      e.rotation = w.rotation;
       if (e.position.y < fallLimit) CatchFall(e);
     }
   }
@@ -706,8 +732,8 @@ struct PhysicsSystem::Impl {
     e.rigid->setAngularVelocity(btVector3(0, 0, 0));
     e.rigid->clearForces();
     e.velocity = e.angularVelocity = Vec3::zero;
-    FollowTransform(e);
-    Snapshot(e);
+    ReadChain(e);
+    FollowTransform(e, PoseOf(e));
   }
 
   static Vector3 VelocityOf(const Entry& e) {
