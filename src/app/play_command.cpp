@@ -249,6 +249,25 @@ class PlaySession {
     for (int i = 0; i < static_cast<int>(std::ceil(seconds / kFrame)); ++i) Frame();
   }
   bool Shown(const char* name) const { return engine_.Find(name) != nullptr; }
+  // The same for a question asked every frame: the objects of the name are looked up once a
+  // second of real time (a search of the whole scene costs as much as a good part of a frame),
+  // and whether one of them is shown is asked every time.
+  struct ShownWatch {
+    const char* name;
+    std::vector<Ref<GameObject>> objects;
+    double lookedAt = -1;
+  };
+  bool Shown(ShownWatch& w) {
+    if (w.lookedAt < 0 || engine_.unscaledTime() - w.lookedAt >= 1) {
+      const std::vector<GameObject*> found = engine_.FindAll(w.name);
+      w.objects.assign(found.begin(), found.end());
+      w.lookedAt = engine_.unscaledTime();
+    }
+    return std::any_of(w.objects.begin(), w.objects.end(), [](const Ref<GameObject>& o) {
+      const GameObject* g = o.get();
+      return g && !g->destroyed() && g->activeInHierarchy();
+    });
+  }
   bool Tap(const char* name);
   std::string Stamp() const { return std::string("[").append(PadLeft(Fixed(engine_.time() - startTime_, 1), 6)) + " s] "; }
   void Say(const std::string& line) { out_ << line << '\n'; }
@@ -659,6 +678,7 @@ int PlaySession::Run(int level, bool fromMenu) {
   outcome_.limit = CityTaskScript::myScript->LevelTime;
   const double giveUpAt = engine_.time() + CityTaskScript::myScript->LevelTime + kOvertime;
   bool announcedDone = false;
+  ShownWatch timeUp{"TimeUpPopUp", {}, -1};
   while (engine_.time() < giveUpAt) {
     outcome_.used = engine_.time() - startTime_;
     outcome_.damage = DinoCollider::myScript ? DinoCollider::myScript->ScoreInGame : 0;
@@ -667,7 +687,7 @@ int PlaySession::Run(int level, bool fromMenu) {
       outcome_.damage = DinoCollider::myScript->ScoreInGame;
       return Finish();
     }
-    if (Shown("TimeUpPopUp")) {
+    if (Shown(timeUp)) {
       Stop();
       Say(Stamp() + "time's up; giving up");
       Tap("retryLevel");

@@ -32,7 +32,7 @@ Engine::~Engine() {
   // ask for a newer one (sound) while it shuts down.
   while (!systems_.empty()) {
     EngineSystem* s = systems_.back().get();
-    std::erase_if(systemIndex_, [s](const auto& kv) { return kv.second == s; });
+    std::replace(systemIndex_.begin(), systemIndex_.end(), s, static_cast<EngineSystem*>(nullptr));
     systems_.pop_back();
   }
   if (g_current == this) g_current = nullptr;
@@ -335,12 +335,16 @@ void Engine::Walk(std::uint8_t wants, void (Component::*moment)()) {
   }
 }
 
+// One pass over the components for the three lists: the walk over thousands of components is
+// what costs, not the sorting into lists.
 void Engine::RebuildWalkers() {
-  const std::uint8_t bits[3] = {Component::kWantsFixed, Component::kWantsUpdate, Component::kWantsLate};
-  for (int k = 0; k < 3; ++k) {
-    walkers_[k].clear();
-    for (Component* c : components_)
-      if (c && !c->destroyed_ && (c->wants_ & bits[k])) walkers_[k].push_back(c);
+  for (auto& list : walkers_) list.clear();
+  for (Component* c : components_) {
+    if (!c || c->destroyed_) continue;
+    const std::uint8_t wants = c->wants_;
+    if (wants & Component::kWantsFixed) walkers_[0].push_back(c);
+    if (wants & Component::kWantsUpdate) walkers_[1].push_back(c);
+    if (wants & Component::kWantsLate) walkers_[2].push_back(c);
   }
   walkersDirty_ = false;
 }

@@ -24,7 +24,10 @@ constexpr float kSmallestMass = 1e-4f;
 // A static that moves (a walking person, a driving car) keeps bounds this much larger than its
 // shape in the broadphase and updates them only once it leaves them: the broadphase's own margin
 // is a few centimetres, so it would otherwise re-sort every mover every step.
+// The bounds also reach as far ahead as the mover goes in kMoverLookAhead seconds at the speed of
+// its last move (at most kMoverReach), so a car re-sorts as seldom as a walker.
 constexpr float kMoverMargin = 1.0f;
+constexpr float kMoverLookAhead = 0.5f, kMoverReach = 8.0f;
 // Statics that never moved are re-read one slice at a time, so a static that game code moves for
 // the first time is followed within this many steps; once it has moved it is re-read every step.
 constexpr std::size_t kStaticSlices = 8;
@@ -351,17 +354,15 @@ struct PhysicsSystem::Impl {
     return w;
   }
 
-  // Wakes the sleeping bodies whose bounds meet `co`'s: those resting on a static solid that
-  // moved or vanished notice it. Only bodies can sleep, and they are few beside the statics.
-  void WakeSleepersAround(const btCollisionObject& co) {
-    if (sleepers.empty()) return;
-    btVector3 lo, hi;
-    co.getCollisionShape()->getAabb(co.getWorldTransform(), lo, hi);
+  // Wakes the sleeping bodies whose bounds meet a static's bounds before or after its move:
+  // those resting on a static solid that moved notice it. Only bodies can sleep, and they are
+  // few beside the statics.
+  void WakeSleepersAround(const btVector3& lo, const btVector3& hi, const btVector3& lo2, const btVector3& hi2) {
     for (Entry* s : sleepers) {
       if (!s->rigid || s->rigid->isActive()) continue;
       btVector3 slo, shi;
       s->rigid->getAabb(slo, shi);
-      if (TestAabbAgainstAabb2(lo, hi, slo, shi)) s->rigid->activate(true);
+      if (TestAabbAgainstAabb2(lo, hi, slo, shi) || TestAabbAgainstAabb2(lo2, hi2, slo, shi)) s->rigid->activate(true);
     }
   }
 
@@ -569,26 +570,32 @@ struct PhysicsSystem::Impl {
     const Vector3 p = w.position;
     const Quaternion q = w.rotation;
     if (p == e.position && q == e.rotation) return;
+    const Vector3 moved = p - e.position;
     e.position = p;
     e.rotation = q;
     const btTransform pose = ShapePose(e, p, q);
     switch (e.kind) {
       case Entry::Kind::Static: {
-        WakeSleepersAround(*e.co);
+        btVector3 wasLo, wasHi, lo, hi;
+        if (!sleepers.empty()) e.shape->getAabb(e.co->getWorldTransform(), wasLo, wasHi);
         e.co->setWorldTransform(pose);
-        btVector3 lo, hi;
         e.shape->getAabb(pose, lo, hi);
+        if (!sleepers.empty()) WakeSleepersAround(wasLo, wasHi, lo, hi);
         e.mover = true;
         // The broadphase hears of it only when it leaves its roomy bounds: in between it may
         // settle among the standing objects, and the move out costs no more than a re-sort.
         if (!e.fatBounds || !Within(lo, hi, e.moverLo, e.moverHi)) {
           const btVector3 margin(kMoverMargin, kMoverMargin, kMoverMargin);
+          Vector3 ahead = moved * static_cast<float>(kMoverLookAhead / dt);
+          if (const float reach = glm::length(ahead); reach > kMoverReach) ahead *= kMoverReach / reach;
+          const btVector3 lead = ToBt(ahead);
           e.moverLo = lo - margin;
           e.moverHi = hi + margin;
+          e.moverLo.setMin(lo + lead - margin);
+          e.moverHi.setMax(hi + lead + margin);
           e.fatBounds = true;
           broadphase.setAabb(e.co->getBroadphaseHandle(), e.moverLo, e.moverHi, &dispatcher);
         }
-        WakeSleepersAround(*e.co);
         break;
       }
       case Entry::Kind::Kinematic:
