@@ -277,6 +277,7 @@ void Engine::RunStarts() {
       c->startQueued_ = false;
       if (c->started_ || c->destroyed_ || !c->isActiveAndEnabled()) continue;
       c->started_ = true;
+      walkersDirty_ = true;
       c->Start();
     }
   }
@@ -336,11 +337,14 @@ void Engine::Walk(std::uint8_t wants, void (Component::*moment)()) {
 }
 
 // One pass over the components for the three lists: the walk over thousands of components is
-// what costs, not the sorting into lists.
+// what costs, not the sorting into lists. Only started components are listed: one that has not
+// started cannot run before the next Start phase, which makes the lists be built again. A level
+// holds hundreds of parts that wait hidden for the whole game (map markers, spare dinosaurs,
+// pages), and walking past them three times a frame cost more than all the animals together.
 void Engine::RebuildWalkers() {
   for (auto& list : walkers_) list.clear();
   for (Component* c : components_) {
-    if (!c || c->destroyed_) continue;
+    if (!c || c->destroyed_ || !c->started_) continue;
     const std::uint8_t wants = c->wants_;
     if (wants & Component::kWantsFixed) walkers_[0].push_back(c);
     if (wants & Component::kWantsUpdate) walkers_[1].push_back(c);

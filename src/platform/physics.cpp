@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -70,6 +71,11 @@ struct WakeInBox final : btBroadphaseAabbCallback {
 bool Within(const btVector3& lo, const btVector3& hi, const btVector3& outerLo, const btVector3& outerHi) {
   return lo.x() >= outerLo.x() && lo.y() >= outerLo.y() && lo.z() >= outerLo.z() && hi.x() <= outerHi.x() &&
          hi.y() <= outerHi.y() && hi.z() <= outerHi.z();
+}
+
+template <class T>
+bool Same(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 
 bool IsAncestor(const GameObject* maybeAncestor, const GameObject* o) {
@@ -181,6 +187,11 @@ struct PhysicsSystem::Entry {
     Quaternion rotation;
   };
   std::vector<Link> chain;
+  // The parents' part of the world rotation and scale (root down to the parent), kept while no
+  // link above the object itself changes: a mover mostly moves only itself.
+  Quaternion parentRotation{1, 0, 0, 0};
+  Vector3 parentScale{1, 1, 1};
+  bool parentUniform = true, parentsKnown = false;
   // A static that game code has moved: re-read every step, and kept in the broadphase with
   // roomier bounds (moverLo..moverHi, once fatBounds) than its shape's.
   bool mover = false;
@@ -245,7 +256,12 @@ struct PhysicsSystem::Impl {
   std::vector<Notice> notices, delivering;
   std::vector<std::pair<Ref<GameObject>, Ref<GameObject>>> scripted, scriptedDelivering;
   std::vector<Ref<Component>> receivers;
-  std::vector<Entry*> sleepers;  // sleeping dynamic bodies, gathered at each sync
+  // Sleeping dynamic bodies and their bounds, gathered at each sync (asleep, they do not move).
+  struct Sleeper {
+    Entry* entry;
+    btVector3 lo, hi;
+  };
+  std::vector<Sleeper> sleepers;
   std::size_t slice = 0;
   float fallLimit = -50;
 
@@ -318,17 +334,22 @@ struct PhysicsSystem::Impl {
       if (i == e.chain.size()) {
         e.chain.push_back({o, t.localPosition, t.localScale, t.localRotation});
         changed = true;
+        e.parentsKnown = e.parentsKnown && i == 0;
         continue;
       }
       Entry::Link& l = e.chain[i];
-      if (l.object == o && l.position == t.localPosition && l.rotation == t.localRotation && l.scale == t.localScale)
+      // Compared bit for bit: cheaper, and a NaN that stays put is no change.
+      if (l.object == o && Same(l.position, t.localPosition) && Same(l.rotation, t.localRotation) &&
+          Same(l.scale, t.localScale))
         continue;
       l = {o, t.localPosition, t.localScale, t.localRotation};
       changed = true;
+      e.parentsKnown = e.parentsKnown && i == 0;
     }
     if (i != e.chain.size()) {
       e.chain.resize(i);
       changed = true;
+      e.parentsKnown = false;
     }
     return changed;
   }
@@ -339,30 +360,38 @@ struct PhysicsSystem::Impl {
     Vector3 position, scale;
     Quaternion rotation;
   };
-  static WorldPose PoseOf(const Entry& e) {
-    const std::size_t n = e.chain.size();
-    WorldPose w{e.chain[0].position, e.chain[n - 1].scale, e.chain[n - 1].rotation};
-    for (std::size_t i = 1; i < n; ++i) w.position = e.chain[i].rotation * (e.chain[i].scale * w.position) + e.chain[i].position;
-    bool uniform = true;
-    for (std::size_t i = n - 1; i-- > 0;) {
-      w.rotation = w.rotation * e.chain[i].rotation;
-      uniform = uniform && w.scale.x == w.scale.y && w.scale.y == w.scale.z;
-      if (uniform) w.scale = w.scale * e.chain[i].scale;
+  static WorldPose PoseOf(Entry& e) {
+    const std::vector<Entry::Link>& c = e.chain;
+    const std::size_t n = c.size();
+    WorldPose w{c[0].position, c[0].scale, c[0].rotation};
+    if (n == 1) return w;
+    for (std::size_t i = 1; i < n; ++i) w.position = c[i].rotation * (c[i].scale * w.position) + c[i].position;
+    if (!e.parentsKnown) {
+      e.parentRotation = c[n - 1].rotation;
+      e.parentScale = c[n - 1].scale;
+      e.parentUniform = true;
+      for (std::size_t i = n - 1; i-- > 1;) {
+        e.parentRotation = e.parentRotation * c[i].rotation;
+        e.parentUniform = e.parentUniform && Uniform(e.parentScale);
+        if (e.parentUniform) e.parentScale = e.parentScale * c[i].scale;
+      }
+      e.parentsKnown = true;
     }
+    w.rotation = e.parentRotation * c[0].rotation;
     // Under a parent scaled unevenly the scale comes from the matrix: rare, and left to Transform.
-    if (!uniform) w.scale = e.owner->transform.lossyScale();
+    w.scale = e.parentUniform && Uniform(e.parentScale) ? e.parentScale * c[0].scale : e.owner->transform.lossyScale();
     return w;
   }
+  static bool Uniform(const Vector3& s) { return s.x == s.y && s.y == s.z; }
 
   // Wakes the sleeping bodies whose bounds meet a static's bounds before or after its move:
   // those resting on a static solid that moved notice it. Only bodies can sleep, and they are
   // few beside the statics.
   void WakeSleepersAround(const btVector3& lo, const btVector3& hi, const btVector3& lo2, const btVector3& hi2) {
-    for (Entry* s : sleepers) {
-      if (!s->rigid || s->rigid->isActive()) continue;
-      btVector3 slo, shi;
-      s->rigid->getAabb(slo, shi);
-      if (TestAabbAgainstAabb2(lo, hi, slo, shi) || TestAabbAgainstAabb2(lo2, hi2, slo, shi)) s->rigid->activate(true);
+    for (const Sleeper& s : sleepers) {
+      btRigidBody* rigid = s.entry->rigid;
+      if (!rigid || rigid->isActive()) continue;
+      if (TestAabbAgainstAabb2(lo, hi, s.lo, s.hi) || TestAabbAgainstAabb2(lo2, hi2, s.lo, s.hi)) rigid->activate(true);
     }
   }
 
@@ -670,7 +699,10 @@ struct PhysicsSystem::Impl {
         Erase(e);
         continue;
       }
-      if (e.kind == Entry::Kind::Dynamic && !e.rigid->isActive()) sleepers.push_back(&e);
+      if (e.kind == Entry::Kind::Dynamic && !e.rigid->isActive()) {
+        Sleeper& s = sleepers.emplace_back(Sleeper{&e, {}, {}});
+        e.rigid->getAabb(s.lo, s.hi);
+      }
       ++i;
     }
     for (std::size_t i = 0; i < watch.size();) {
