@@ -29,9 +29,13 @@ constexpr float kSmallestMass = 1e-4f;
 // its last move (at most kMoverReach), so a car re-sorts as seldom as a walker.
 constexpr float kMoverMargin = 1.0f;
 constexpr float kMoverLookAhead = 0.5f, kMoverReach = 8.0f;
-// Statics that never moved are re-read one slice at a time, so a static that game code moves for
-// the first time is followed within this many steps; once it has moved it is re-read every step.
+// Statics that stand still are re-read one slice at a time, so a static that game code moves for
+// the first time is followed within this many steps; once it has moved it is re-read every step,
+// until it has stood still for kMoverRest steps (an animal the dinosaur has left behind, a car at
+// the end of its route): then it goes back to the slices, and its next first move is again
+// followed within kStaticSlices steps.
 constexpr std::size_t kStaticSlices = 8;
+constexpr unsigned kMoverRest = 120;
 // Bullet's own thresholds (0.8 m/s) put slow-rolling objects to sleep mid-roll.
 constexpr float kSleepLinear = 0.1f, kSleepAngular = 0.1f;
 
@@ -195,6 +199,7 @@ struct PhysicsSystem::Entry {
   // A static that game code has moved: re-read every step, and kept in the broadphase with
   // roomier bounds (moverLo..moverHi, once fatBounds) than its shape's.
   bool mover = false;
+  unsigned stillSteps = 0;  // refreshes since a mover last moved
   bool fatBounds = false;
   btVector3 moverLo{0, 0, 0}, moverHi{0, 0, 0};
   float mass = 0, drag = 0, angularDrag = 0;
@@ -303,7 +308,9 @@ struct PhysicsSystem::Impl {
     watch.push_back(&e);
   }
 
-  static bool Settled(const Entry& e) { return e.owner && e.kind == Entry::Kind::Static && !e.mover && !e.dirty; }
+  static bool Settled(const Entry& e) {
+    return e.owner && e.kind == Entry::Kind::Static && !e.dirty && (!e.mover || e.stillSteps >= kMoverRest);
+  }
 
   // Frees an entry taken out of the world and off the watch list.
   void Erase(Entry& e) {
@@ -677,6 +684,7 @@ struct PhysicsSystem::Impl {
   // follows moved transforms and, before a step, pushes velocities and forces.
   void Refresh(Entry& e, bool stepping) {
     const bool moved = ReadChain(e);
+    e.stillSteps = moved ? 0 : std::min(e.stillSteps + 1, kMoverRest);
     const WorldPose w = moved ? PoseOf(e) : WorldPose{};
     if (e.dirty || ShapeChanged(e, moved ? &w : nullptr)) {
       Build(e);
