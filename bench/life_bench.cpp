@@ -1,18 +1,20 @@
 // The living city headless.
 // - BM_LivingFrame: level 19 fully alive (people, animals, vehicles, the train, agents) with the
 //   dinosaur running a circle and pushing a prop every half second; each frame timed on its own
-//   (median and 99th percentile), and in the same run a bare Bullet world holding the same
-//   objects (statics asleep, the movers as kinematic bodies moved every step, the pushed props as
-//   bodies) stepped on its own, so the two figures share the machine's mood.
+//   (median and 99th percentile), and in the same run two bare Bullet worlds holding the same
+//   objects (statics asleep, the movers as kinematic bodies, the pushed props as bodies), each
+//   stepped on its own, so the figures share the machine's mood. In the first (`bare_`, the
+//   yardstick) every mover takes the pose its living twin has after the frame; in the second
+//   (`lockstep_`) all movers go back and forth together (see BareWorld).
 // - BM_WholeLevel: `dinostomp play` of a level, start to result page: game seconds per second.
 // - BM_CityNavMesh: the city's mesh built at load against the baked one loaded.
-// - BM_AgentsMoving: the crowd's step as the number of moving agents doubles.
+// - BM_AgentsMoving: the crowd's step as the number of moving agents doubles, with no camera (every
+//   agent steps every frame) and with a camera over the middle of the city (those far from it step
+//   in turns).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <limits>
 #include <memory>
 #include <sstream>
@@ -27,6 +29,7 @@
 #include "level/GameTimerHandler.h"
 #include "level/PlayArea.h"
 #include "platform/assets.h"
+#include "platform/camera.h"
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/navigation.h"
@@ -208,11 +211,6 @@ void BM_LivingFrame(benchmark::State& state) {
     lockStep.Step();
     lockStepped.push_back(since(t));
   }
-  if (const char* dump = std::getenv("LIFE_DUMP")) {
-    FILE* f = std::fopen(dump, "w");
-    for (std::size_t k = 0; k < living.size(); ++k) std::fprintf(f, "%zu %.2f %.2f %.2f\n", k, living[k], stepped[k], lockStepped[k]);
-    std::fclose(f);
-  }
   const Spread l = Of(living), s = Of(stepped), k = Of(lockStepped);
   state.counters["living_median_us"] = l.median;
   state.counters["living_p99_us"] = l.p99;
@@ -278,10 +276,17 @@ void BM_CityNavMeshLoadedFromItsBake(benchmark::State& state) {
 BENCHMARK(BM_CityNavMeshLoadedFromItsBake)->Unit(benchmark::kMillisecond);
 
 // N agents walking the city's mesh between random points of the residential blocks, a new one
-// every 10 s each, as the wanderers do: the frame's crowd step and write-back.
+// every 10 s each, as the wanderers do: the frame's crowd step and write-back. The second
+// argument puts a camera over the middle of the city.
 void BM_AgentsMoving(benchmark::State& state) {
   City city;
   ds::Engine engine;
+  if (state.range(1)) {
+    ds::GameObject* eye = engine.CreateObject("Main Camera");
+    eye->tag = "MainCamera";
+    eye->transform.localPosition = {0, 10, 0};
+    eye->AddComponent<ds::Camera>();
+  }
   ds::NavigationSystem& nav = ds::NavigationSystem::Ensure(engine);
   std::string error;
   nav.Load(city.BakedMesh(), ds::CityNavMeshSettings(city.layout), error);
@@ -312,6 +317,9 @@ void BM_AgentsMoving(benchmark::State& state) {
   }
   state.counters["agents"] = nav.activeAgents();
 }
-BENCHMARK(BM_AgentsMoving)->Arg(100)->Arg(200)->Arg(400)->Arg(800)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AgentsMoving)
+    ->ArgsProduct({{100, 200, 400, 800}, {0, 1}})
+    ->ArgNames({"agents", "camera"})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
