@@ -80,6 +80,13 @@ GameObject* Kept(Engine& e, GameObject* o) {
   return o;
 }
 
+// A page that lives for the whole launch.
+Page KeptPage(Engine& e, const PageFile& file) {
+  Page page = file.Build(e);
+  e.DontDestroyOnLoad(page.root());
+  return page;
+}
+
 }  // namespace
 
 std::optional<RewardSettings> LoadRewardSettings(std::string_view assetName, std::string& error) {
@@ -109,31 +116,26 @@ void BuildStartupScene(Engine& engine) {
   Kept(engine, engine.CreateObject("FullScreenController"))->AddComponent<FullScreenController>();
   BuildServiceManagers(engine);
 
-  const Page loading = pages.loading.Build(engine);
-  Kept(engine, loading.root());
+  const Page loading = KeptPage(engine, pages.loading);
   ads->Loading = loading.Get("Loading");
 
-  const Page coins = pages.coins.Build(engine);
-  Kept(engine, coins.root());
+  const Page coins = KeptPage(engine, pages.coins);
   auto* popUp = coins.Get("CoinsAddedPopUp")->AddComponent<CoinsAddedPopUp>();
   popUp->PopUp = coins.Get("PopUp");
   popUp->CloseBtn = coins.Get("CloseBtn");
   popUp->Desc = coins.Get<Text>("Desc");
   popUp->RewardDesc = coins.Get<Text>("RewardDesc");
 
-  const Page menuAd = pages.menuAd.Build(engine);
-  Kept(engine, menuAd.root());
+  const Page menuAd = KeptPage(engine, pages.menuAd);
   auto* advert = menuAd.Get("MenuAdPage")->AddComponent<MenuAdPage>();
   advert->MenuAdImg = menuAd.Get<Image>("MenuAdPicture");
   advert->CloseBtn = menuAd.Get("MenuAdCloseBtn");
 
-  const Page moreGames = pages.moreGames.Build(engine);
-  Kept(engine, moreGames.root());
+  const Page moreGames = KeptPage(engine, pages.moreGames);
   auto* strip = moreGames.Get("LCMoreGames")->AddComponent<LCMoreGames>();
   for (int i = 0; i < kMoreGamesEntries; ++i) strip->MGList.push_back(moreGames.Get(Numbered("MGBtn", i)));
 
-  const Page rate = pages.rate.Build(engine);
-  Kept(engine, rate.root());
+  const Page rate = KeptPage(engine, pages.rate);
   auto* ratePage = rate.Get("RatePage")->AddComponent<RatePage>();
   ratePage->PopUp = rate.Get("RatePopUp");
   ratePage->RateBtn = rate.Get("RateBtn");
@@ -141,15 +143,13 @@ void BuildStartupScene(Engine& engine) {
   ratePage->Desc = rate.Get<Text>("RateDesc");
   for (int i = 1; i <= 5; ++i) ratePage->FillStars.push_back(rate.Get(Numbered("FillStar", i)));
 
-  const Page share = pages.share.Build(engine);
-  Kept(engine, share.root());
+  const Page share = KeptPage(engine, pages.share);
   auto* sharePage = share.Get("SharePage")->AddComponent<SharePage>();
   sharePage->PopUp = share.Get("SharePopUp");
   sharePage->CloseBtn = share.Get("ShareCloseBtn");
   sharePage->Desc = share.Get<Text>("ShareDesc");
 
-  const Page social = pages.social.Build(engine);
-  Kept(engine, social.root());
+  const Page social = KeptPage(engine, pages.social);
   auto* buttons = social.Get("SocialBtns")->AddComponent<SocialBtnsController>();
   buttons->startHidden = true;  // an overlay of every scene, up only when asked for
   buttons->FacebookBtn = social.Get("FacebookBtn");
