@@ -29,9 +29,11 @@
 #include "platform/joystick.h"
 #include "platform/log.h"
 #include "platform/navigation.h"
+#include "platform/network.h"
 #include "platform/physics.h"
 #include "platform/player_prefs.h"
 #include "platform/random.h"
+#include "platform/system_browser.h"
 #include "platform/ui.h"
 #include "scenes/game_setup.h"
 #include "scenes/gameplay_scene.h"
@@ -721,6 +723,14 @@ void PrepareLevel(int level, const std::string& progress, std::ostream& out) {
   if (const MenuScript::Leveldata* data = MenuScript::LevelData(level)) MenuScript::TaskTextt = data->MissionData;
 }
 
+// A run in a window is a player's own: links open in the system's browser and store, and whether
+// the network is reachable is the machine's answer. Headless runs and scripts keep recording the
+// links they open and their settable reachability (`net on|off`).
+void UseTheMachine(Engine& engine) {
+  SystemBrowser::SetLive(true);
+  engine.AddSystem<NetworkWatch>();
+}
+
 // The bot's hands: its own feeds headless, or a device through the window.
 std::unique_ptr<Hands> MakeHands(const PlayOptions& options, Game& game, std::ostream& out) {
   GameWindow* window = game.window();
@@ -750,6 +760,7 @@ int PlayLevel(const PlayOptions& options, int level, std::ostream& out, PlayOutc
     out << "dinostomp play: " << game.windowError() << '\n';
     return 2;
   }
+  if (game.window()) UseTheMachine(game.engine());
   std::unique_ptr<Hands> hands = MakeHands(options, game, out);
   if (!hands) return 2;
   // Every level starts from the same random state, alone or among all twenty.
@@ -847,6 +858,7 @@ int RunWindow(const PlayOptions& options, std::ostream& out) {
     return RunPlay(headless, out);
   }
   Engine& engine = game.engine();
+  UseTheMachine(engine);
   out << "Steer with the arrow keys, WASD, the on-screen stick or a controller's left stick; space or the A button "
          "jumps; Escape or B is back; F11 switches full screen.\n"
       << "Window: " << window->driver() << (window->shadows() ? " driver, shadow map on" : " driver, blob shadows") << std::endl;

@@ -14,6 +14,10 @@
 // - A button or toggle with no picture of its own gets the default plate; a pressed one is
 //   darker, a disabled one faded. A toggle shows a check box. An image's fill amount crops it from
 //   the left.
+// - A downloaded picture's name ("picture:N", picture.h) draws the store's picture from a texture
+//   of its own (picture_textures.h), with the widget's rectangle, colour and alpha; a name the
+//   store does not have draws nothing. The batch then breaks into one draw per run of quads from
+//   the same texture, in draw order.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -21,6 +25,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/picture_textures.h"
 #include "platform/renderer.h"
 #include "platform/ui.h"
 
@@ -39,7 +44,8 @@ class UiPainter {
   struct Sprite {
     float u0, v0, u1, v1;  // in the atlas
     float border = 0;      // pixels of the picture kept unstretched at each edge (0: stretch all)
-    int w = 0, h = 0;      // picture size in pixels
+    int w = 0, h = 0;      // picture size in pixels (0: nothing to draw)
+    unsigned texture = 0;  // 0: the atlas
   };
   struct Glyph {
     float u0, v0, u1, v1;
@@ -54,6 +60,7 @@ class UiPainter {
   bool AddPicture(const std::string& name, const std::vector<std::uint32_t>& pixels, int w, int h, float border);
   const Sprite& SpriteNamed(const std::string& name);
   const Glyph* GlyphFor(int font, int px, std::uint32_t codepoint);
+  void Use(unsigned texture);
   void Quad(Rect r, float u0, float v0, float u1, float v1, const Color& c);
   void DrawSprite(const Sprite& s, Rect r, const Color& c, float fill = 1);
   void DrawText(const Text& text, Rect r, float scale);
@@ -70,6 +77,13 @@ class UiPainter {
   std::unordered_map<std::uint64_t, Glyph> glyphs_;
   std::unique_ptr<FontSet> fonts_;
   std::vector<Vertex> batch_;
+  struct Run {
+    unsigned texture;
+    std::size_t first;
+  };
+  std::vector<Run> runs_;  // where the quads of each texture start in the batch
+  PictureTextures pictures_;
+  Sprite picture_;         // the downloaded picture SpriteNamed gave last
   std::string buttonSprite_ = "button", toggleOn_ = "toggle_on", toggleOff_ = "toggle_off";
   float screenW_ = 1, screenH_ = 1;
 };
