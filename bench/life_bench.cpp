@@ -177,18 +177,23 @@ struct LivingLevel {
     input.SetAxis("Vertical", 1);
     input.SetAxis("Horizontal", 0.3f);
     // A second of running and pushing, so the measured frames have bodies alive.
-    for (int i = 0; i < 60; ++i) Frame(i);
+    for (int i = 0; i < 60; ++i) {
+      Prepare(i);
+      Frame();
+    }
   }
 
-  [[gnu::noinline]] void Frame(int i) {
-    if (i % kFramesPerPush == 0) {
-      bench::PushNearestProp(engine);
-      // The countdown must not end the level while it is measured; nor the log fill memory.
-      ds::GameTimerHandler::myScript->mf_LevelCompleteTimer = 400;
-      ds::LogCapture::Clear();
-    }
-    engine.Frame(kFrame);
+  // Before frame i, outside the timing: the bench's stand-in for the dinosaur running into the
+  // nearest prop (a search of the whole scene by tag, which is the bench's, not the game's: the
+  // contact is handled in the frame, as one Bullet finds), the countdown held off so the level
+  // does not end while it is measured, and the log kept from filling memory.
+  void Prepare(int i) {
+    if (i % kFramesPerPush != 0) return;
+    bench::PushNearestProp(engine);
+    ds::GameTimerHandler::myScript->mf_LevelCompleteTimer = 400;
+    ds::LogCapture::Clear();
   }
+  [[gnu::noinline]] void Frame() { engine.Frame(kFrame); }
 };
 
 void BM_LivingFrame(benchmark::State& state) {
@@ -198,8 +203,9 @@ void BM_LivingFrame(benchmark::State& state) {
   auto since = [](Clock::time_point t) { return std::chrono::duration<double, std::micro>(Clock::now() - t).count(); };
   int i = 0;
   for (auto _ : state) {
+    level.Prepare(++i);
     auto t = Clock::now();
-    level.Frame(++i);
+    level.Frame();
     living.push_back(since(t));
     state.PauseTiming();
     bare.Gather();

@@ -76,7 +76,6 @@ void Engine::Adopt(Component* c) {
   }
   c->slot_ = static_cast<std::uint32_t>(components_.size());
   components_.push_back(c);
-  walkersDirty_ = true;
   if (buildDepth_ > 0) {
     pendingBuild_.push_back(c);
     return;
@@ -150,7 +149,7 @@ void Engine::Retire(Component* c) {
   CancelInvoke(c, {});
   StopRoutines(c);
   if (c->slot_ != kNoSlot) components_[c->slot_] = nullptr;
-  walkersDirty_ = true;
+  walkersStale_ = true;
 }
 
 void Engine::Destroy(Component* c) {
@@ -194,6 +193,7 @@ void Engine::TearDown(const std::vector<GameObject*>& roots) {
       sib.erase(std::find(sib.begin(), sib.end(), o));
       o->parent_ = nullptr;
     }
+  PruneWalkers();  // before the memory goes
   std::vector<GameObject*> doomed(order.begin(), order.end());
   std::sort(doomed.begin(), doomed.end());
   std::erase_if(objects_, [&](const std::unique_ptr<GameObject>& o) {
@@ -204,6 +204,7 @@ void Engine::TearDown(const std::vector<GameObject*>& roots) {
 void Engine::ApplyDestroys() {
   while (destroysPending_) {
     destroysPending_ = false;
+    PruneWalkers();  // before the memory of destroyed components goes
     std::vector<Ref<Component>> parts;
     parts.swap(doomedComponents_);
     for (auto& r : parts)
@@ -276,7 +277,7 @@ void Engine::RunStarts() {
       c->startQueued_ = false;
       if (c->started_ || c->destroyed_ || !c->isActiveAndEnabled()) continue;
       c->started_ = true;
-      walkersDirty_ = true;
+      if (c->wants_) joiners_.push_back(c);
       c->Start();
     }
   }
@@ -323,7 +324,8 @@ void Engine::Frame(double realSeconds) {
 // Components added during the walk join the next one; a destroyed one is still in memory until
 // the end of the frame, and fails the checks.
 void Engine::Walk(std::uint8_t wants, void (Component::*moment)()) {
-  if (walkersDirty_) RebuildWalkers();
+  if (!joiners_.empty()) ListJoiners();
+  if (walkersStale_) PruneWalkers();
   const std::vector<Component*>& list = walkers_[wants == Component::kWantsFixed ? 0 : wants == Component::kWantsUpdate ? 1 : 2];
   const std::size_t n = list.size();
   for (std::size_t i = 0; i < n; ++i) {
@@ -331,25 +333,38 @@ void Engine::Walk(std::uint8_t wants, void (Component::*moment)()) {
     if (!c->started_ || !(c->wants_ & wants) || !c->isActiveAndEnabled()) continue;
     (c->*moment)();
     // The default moment says it is not wanted: the component drops out of this walk.
-    if (!(c->wants_ & wants)) walkersDirty_ = true;
+    if (!(c->wants_ & wants)) walkersStale_ = true;
   }
 }
 
-// One pass over the components for the three lists: the walk over thousands of components is
-// what costs, not the sorting into lists. Only started components are listed: one that has not
-// started cannot run before the next Start phase, which makes the lists be built again. A level
-// holds hundreds of parts that wait hidden for the whole game (map markers, spare dinosaurs,
-// pages), and walking past them three times a frame cost more than all the animals together.
-void Engine::RebuildWalkers() {
-  for (auto& list : walkers_) list.clear();
-  for (Component* c : components_) {
-    if (!c || c->destroyed_ || !c->started_) continue;
-    const std::uint8_t wants = c->wants_;
-    if (wants & Component::kWantsFixed) walkers_[0].push_back(c);
-    if (wants & Component::kWantsUpdate) walkers_[1].push_back(c);
-    if (wants & Component::kWantsLate) walkers_[2].push_back(c);
+// The walk lists are kept, not rebuilt: a level has thousands of components and gains or loses
+// a few with every hit, and going over all of them cost a frame's worth in the frames with hits.
+// A component joins the lists of the moments it wants when it starts (one that has not started
+// cannot run before the next Start phase), in creation order; it leaves them when it dies or
+// drops out. So the hundreds of parts a level keeps hidden for the whole game (map markers, the
+// spare dinosaurs, pages) are never walked past.
+void Engine::ListJoiners() {
+  const std::uint8_t bits[3] = {Component::kWantsFixed, Component::kWantsUpdate, Component::kWantsLate};
+  std::erase_if(joiners_, [](const Component* c) { return c->destroyed_; });
+  auto bySlot = [](const Component* a, const Component* b) { return a->slot_ < b->slot_; };
+  std::sort(joiners_.begin(), joiners_.end(), bySlot);
+  for (int k = 0; k < 3; ++k) {
+    std::vector<Component*>& list = walkers_[k];
+    const std::size_t listed = list.size();
+    for (Component* c : joiners_)
+      if (c->wants_ & bits[k]) list.push_back(c);
+    std::inplace_merge(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(listed), list.end(), bySlot);
   }
-  walkersDirty_ = false;
+  joiners_.clear();
+}
+
+void Engine::PruneWalkers() {
+  if (!walkersStale_) return;
+  const std::uint8_t bits[3] = {Component::kWantsFixed, Component::kWantsUpdate, Component::kWantsLate};
+  for (int k = 0; k < 3; ++k)
+    std::erase_if(walkers_[k], [bit = bits[k]](const Component* c) { return c->destroyed_ || !(c->wants_ & bit); });
+  std::erase_if(joiners_, [](const Component* c) { return c->destroyed_; });
+  walkersStale_ = false;
 }
 
 void Engine::RunFrames(int count, double realSecondsEach) {

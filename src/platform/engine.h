@@ -211,7 +211,8 @@ class Engine {
   const SceneEntry* FindScene(std::string_view name) const;
   void Compact();
   void Walk(std::uint8_t wants, void (Component::*moment)());
-  void RebuildWalkers();
+  void ListJoiners();
+  void PruneWalkers();
   void Condemn(GameObject* object);
   void RunStep(std::size_t routineIndex);
 
@@ -219,10 +220,13 @@ class Engine {
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> components_;  // in creation order; null where destroyed
   bool componentsDirty_ = false;
-  // Per moment (fixed, every frame, late), the components that still want it, in creation order;
-  // rebuilt before a walk whenever a component came, went or stopped wanting one.
+  // Per moment (fixed, every frame, late), the started components that still want it, in
+  // creation order. Components that started since the last walk join before the next one; those
+  // that died or stopped wanting one are taken out before the next walk (and before their memory
+  // is freed).
   std::vector<Component*> walkers_[3];
-  bool walkersDirty_ = true;
+  std::vector<Component*> joiners_;
+  bool walkersStale_ = false;
   std::vector<Component*> pendingBuild_;
   int buildDepth_ = 0;
   std::vector<Ref<Component>> pendingStarts_;
