@@ -10,6 +10,7 @@
 #include <initializer_list>
 #include <limits>
 #include <string>
+#include <vector>
 #include <utility>
 
 #include "platform/assets.h"
@@ -82,6 +83,36 @@ inline void PushNearestProp(ds::Engine& engine) {
     }
   if (nearest) ds::PhysicsSystem::Ensure(engine).DeliverContact(dino, nearest);
 }
+
+/// The props a benchmark pushes the dinosaur into, looked up by tag once: a search of the whole
+/// scene before every push is the benchmark's own work, and it would also leave the frame after
+/// it with cold caches. Pushes the same prop PushNearestProp would.
+class PushableProps {
+ public:
+  explicit PushableProps(ds::Engine& engine) {
+    for (const char* tag : kPushedTags)
+      for (ds::GameObject* o : engine.FindGameObjectsWithTag(tag)) props_.push_back({o, tag});
+  }
+  void PushNearest(ds::Engine& engine) const {
+    ds::GameObject* dino = ds::PlayerDinosaur();
+    ds::GameObject* nearest = nullptr;
+    float best = std::numeric_limits<float>::infinity();
+    for (const Prop& p : props_) {
+      ds::GameObject* o = p.object.get();
+      if (!o || o->destroyed() || !o->activeInHierarchy() || o->tag != p.tag) continue;
+      const float d = glm::distance(dino->transform.position(), o->transform.position());
+      if (d < best) best = d, nearest = o;
+    }
+    if (nearest) ds::PhysicsSystem::Ensure(engine).DeliverContact(dino, nearest);
+  }
+
+ private:
+  struct Prop {
+    ds::Ref<ds::GameObject> object;
+    const char* tag;
+  };
+  std::vector<Prop> props_;
+};
 
 /// The game's city through the asset folder the game would find.
 struct City {

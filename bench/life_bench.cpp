@@ -17,6 +17,7 @@
 #include <chrono>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <vector>
 #include <string>
@@ -164,6 +165,7 @@ class BareWorld {
 struct LivingLevel {
   ds::Game game;
   ds::Engine& engine = game.engine();
+  std::optional<bench::PushableProps> props;
 
   explicit LivingLevel(int level) {
     ds::PlayerPrefs::SetInt(ds::MyGameprefs::GameTheme, 1);
@@ -173,6 +175,7 @@ struct LivingLevel {
     engine.ApplyPendingLoad();
     engine.RunFrames(120, kFrame);
     ds::PlayArea::mYScript->removeMissionOut();
+    props.emplace(engine);
     ds::InputSystem& input = ds::InputSystem::Ensure(engine);
     input.SetAxis("Vertical", 1);
     input.SetAxis("Horizontal", 0.3f);
@@ -184,12 +187,11 @@ struct LivingLevel {
   }
 
   // Before frame i, outside the timing: the bench's stand-in for the dinosaur running into the
-  // nearest prop (a search of the whole scene by tag, which is the bench's, not the game's: the
-  // contact is handled in the frame, as one Bullet finds), the countdown held off so the level
-  // does not end while it is measured, and the log kept from filling memory.
+  // nearest prop (the contact is handled in the frame, as one Bullet finds), the countdown held
+  // off so the level does not end while it is measured, and the log kept from filling memory.
   void Prepare(int i) {
     if (i % kFramesPerPush != 0) return;
-    bench::PushNearestProp(engine);
+    props->PushNearest(engine);
     ds::GameTimerHandler::myScript->mf_LevelCompleteTimer = 400;
     ds::LogCapture::Clear();
   }
