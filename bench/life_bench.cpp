@@ -75,7 +75,10 @@ bool Moves(const ds::GameObject& o) {
 // movers, each taking the pose its living twin has after the frame (read outside the timing, so
 // the bare step does exactly the motion the living step did), or all go 2.5 cm a step back and
 // forth in lock-step (the yardstick first used: every mover leaves its broadphase bounds on the
-// same steps, so two steps in three are cheap and the third costs five times as much).
+// same steps, so two steps in three are cheap and the third costs five times as much). The bodies
+// are those of the level when the measurement starts (the props pushed in its first second):
+// props pushed while it runs fly about as bodies in the living level only, so if anything the
+// bare world has less to do.
 class BareWorld {
  public:
   enum class Motion { Mirrored, LockStep };
