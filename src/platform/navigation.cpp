@@ -144,9 +144,10 @@ struct NavigationSystem::Impl {
     seated.swap(c.bySlot);
     for (NavMeshAgent* a : seated) {
       if (!a) continue;
-      const int slot = Copy(c.crowd->getAgent(a->slot_), *made);
+      const int slot = Copy(c.crowd->getAgent(a->slot_), *made);  // cannot fail: there is more room
       a->slot_ = slot;
       if (slot >= 0) Seat(c, a, slot, false);
+      else --c.count;
     }
     dtFreeCrowd(c.crowd);
     c.crowd = made;
