@@ -329,6 +329,8 @@ void BuildLevelPage(MenuScene& s, const PageFile& file) {
 void BuildSettingsPage(MenuScene& s, const PageFile& file) {
   const Page page = file.Build(s.engine, s.pages);
   page.Get("SoundBtn")->AddComponent<Sound_RS>()->mytxt = page.Get<Text>("SoundBtnCaption");
+  // The sound button's handler is its own, not the menu's dispatcher, which plays the click.
+  ClicksOn(page.Get("SoundBtn"), s.menu->MbtnSound.get());
   s.menu->Settings_Ui = page.root();
 }
 
@@ -340,6 +342,7 @@ GameObject* BuildExitPopUp(MenuScene& s, const PageFile& file) {
   exit->PopUp = page.Get("PopUp");
   exit->YesBtn = page.Get("YesBtn");
   exit->NoBtn = page.Get("NoBtn");
+  ClicksOn(page.root(), s.menu->MbtnSound.get());
   return page.root();
 }
 

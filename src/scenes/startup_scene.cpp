@@ -41,12 +41,13 @@ constexpr int kSocialFollowCoins = 100;
 constexpr int kMoreGamesEntries = 4;
 
 struct StartupPages {
-  PageFile loading, coins, backdrop, gift, menuAd, moreGames, rate, share, social;
+  PageFile sounds, loading, coins, backdrop, gift, menuAd, moreGames, rate, share, social;
 };
 
 std::optional<StartupPages> ReadStartupPages(std::string& error) {
   StartupPages p;
   const bool read =
+      ReadPage(p.sounds, "sounds/startup.json", {{"PopUpClick", K::Sound}}, error) &&
       ReadPage(p.loading, "pages/loading_overlay.json", {{"Loading", K::Image}}, error) &&
       ReadPage(p.coins, "pages/coins_added.json",
                {{"CoinsAddedPopUp", K::Image},
@@ -121,6 +122,11 @@ void BuildStartupScene(Engine& engine) {
   Kept(engine, engine.CreateObject("FullScreenController"))->AddComponent<FullScreenController>();
   BuildServiceManagers(engine);
 
+  // The click of the kept pop-ups' buttons, kept with them.
+  const Page sounds = pages->sounds.Build(engine);
+  Kept(engine, sounds.root());
+  AudioSource* click = sounds.Get<AudioSource>("PopUpClick");
+
   const Page loading = pages->loading.Build(engine);
   Kept(engine, loading.root());
   ads->Loading = loading.Get("Loading");
@@ -181,6 +187,8 @@ void BuildStartupScene(Engine& engine) {
   giftPage->PopUp = gift.Get("PopUp");
   giftPage->ClaimBtn = gift.Get("ClaimBtn");
   giftPage->Desc = gift.Get<Text>("Desc");
+
+  for (const Page* page : {&coins, &menuAd, &moreGames, &rate, &share, &social, &gift}) ClicksOn(page->root(), click);
 }
 
 void WireStartupPages() {
