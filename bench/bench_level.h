@@ -1,25 +1,72 @@
 #pragma once
-// What the level benchmarks share: the process's peak memory, the dinosaur's push of the
-// nearest prop (which then carries a body for 3 s), and the city's baked navigation mesh.
+// What the scene benchmarks share: a game set up on the saved progress a benchmark starts from,
+// the timed load of its scene, the process's peak memory, the dinosaur's push of the nearest prop
+// (which then carries a body for 3 s), and the city's baked navigation mesh.
+#include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <chrono>
 #include <cstdint>
+#include <initializer_list>
 #include <limits>
 #include <string>
+#include <utility>
 
 #include "platform/assets.h"
+#include "platform/log.h"
 #include "platform/navigation.h"
 #include "platform/physics.h"
+#include "platform/player_prefs.h"
 #include "scenes/city_layout.h"
 #include "scenes/city_life.h"
+#include "scenes/game_setup.h"
 #include "scenes/gameplay_scene.h"
 
 namespace bench {
+
+constexpr double kFrame = 1.0 / 60.0;
 
 inline double PeakResidentMegabytes() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
+}
+
+/// A game whose saved progress is set for one scene's benchmark, and that scene.
+struct SceneBench {
+  ds::Game game;
+  ds::Engine& engine = game.engine();
+  const char* scene;
+
+  SceneBench(const char* sceneName, std::initializer_list<std::pair<const char*, int>> progress) : scene(sceneName) {
+    for (const auto& [key, value] : progress) ds::PlayerPrefs::SetInt(key, value);
+  }
+
+  /// The scene built and its components through their first frame.
+  void Load() {
+    engine.LoadScene(scene);
+    engine.ApplyPendingLoad();
+    engine.Frame(kFrame);
+  }
+};
+
+/// The scene's load, timed each time from "Loading" so that the last scene's teardown is not part
+/// of it. The first load also reads the files later loads reuse; it is reported on its own.
+inline void MeasureSceneLoads(benchmark::State& state, SceneBench& bench) {
+  const auto coldStart = std::chrono::steady_clock::now();
+  bench.Load();
+  const std::chrono::duration<double, std::milli> cold = std::chrono::steady_clock::now() - coldStart;
+  for (auto _ : state) {
+    state.PauseTiming();
+    bench.engine.LoadScene("Loading");
+    bench.engine.ApplyPendingLoad();
+    ds::LogCapture::Clear();
+    state.ResumeTiming();
+    bench.Load();
+  }
+  state.counters["first_load_ms"] = cold.count();
+  state.counters["objects"] = static_cast<double>(bench.engine.objects().size());
+  state.counters["peak_rss_MB"] = PeakResidentMegabytes();
 }
 
 inline const char* const kPushedTags[] = {"StreetLight", "busstation", "Hydrant", "Bench", "GarbageBag", "Box_Paper"};

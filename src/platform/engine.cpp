@@ -141,16 +141,22 @@ void Engine::Condemn(GameObject* object) {
   }
 }
 
-void Engine::Destroy(Component* c) {
-  if (!c || c->destroyed_) return;
+// Its last notices (hidden, destroyed); from here on nothing of it runs: no delayed call, no
+// routine, no walk.
+void Engine::Retire(Component* c) {
   DisableNotice(c);
   if (c->awoken_) c->OnDestroy();
   c->destroyed_ = true;
   CancelInvoke(c, {});
   StopRoutines(c);
   if (c->slot_ != kNoSlot) components_[c->slot_] = nullptr;
-  componentsDirty_ = true;
   walkersDirty_ = true;
+}
+
+void Engine::Destroy(Component* c) {
+  if (!c || c->destroyed_) return;
+  Retire(c);
+  componentsDirty_ = true;
   // Freed at the end of the frame, so a walk that still holds it stays safe.
   doomedComponents_.emplace_back(c);
   destroysPending_ = true;
@@ -177,14 +183,7 @@ void Engine::TearDown(const std::vector<GameObject*>& roots) {
     // By index: a handler may add a component to this very object.
     for (std::size_t i = 0; i < o->components_.size(); ++i) {
       Component* c = o->components_[i].get();
-      if (c->destroyed_) continue;
-      DisableNotice(c);
-      if (c->awoken_) c->OnDestroy();
-      c->destroyed_ = true;
-      CancelInvoke(c, {});
-      StopRoutines(c);
-      if (c->slot_ != kNoSlot) components_[c->slot_] = nullptr;
-      walkersDirty_ = true;
+      if (!c->destroyed_) Retire(c);
     }
     o->activeInHierarchy_ = false;
   }

@@ -202,6 +202,7 @@ class Engine {
   void Wake(Component* c);
   void EnableNotice(Component* c);
   void DisableNotice(Component* c);
+  void Retire(Component* c);
   void EndBuild();
   void RunStarts();
   void RunTimers();

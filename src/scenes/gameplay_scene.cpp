@@ -34,7 +34,6 @@
 #include "platform/audio.h"
 #include "platform/camera.h"
 #include "platform/joystick.h"
-#include "platform/log.h"
 #include "platform/model.h"
 #include "platform/page_loader.h"
 #include "platform/physics.h"
@@ -170,32 +169,28 @@ struct LevelPages {
   PageFile sounds, hud, canvas, preview, controls, pause, map, timeUp, complete, fail, help;
 };
 
-std::optional<LevelPages> ReadLevelPages(std::string& error) {
-  LevelPages p;
-  const bool read = ReadPage(p.sounds, "sounds/level.json", SoundNeeds(), error) &&
-                    ReadPage(p.hud, "pages/level_hud.json", HudNeeds(), error) &&
-                    ReadPage(p.canvas, "pages/level_pages_canvas.json", {}, error) &&
-                    ReadPage(p.preview, "pages/mission_preview.json", PreviewNeeds(), error) &&
-                    ReadPage(p.controls, "pages/controls_panel.json",
-                             {{"leftHandToggle", K::Toggle}, {"rightHandToggle", K::Toggle}}, error) &&
-                    ReadPage(p.pause, "pages/pause.json",
-                             {{"SoundBtn", K::Button},
-                              {"SoundBtnCaption", K::Label},
-                              {"PauseLeftToggle", K::Toggle},
-                              {"PauseRightToggle", K::Toggle}},
-                             error) &&
-                    ReadPage(p.map, "pages/map.json", {}, error) &&
-                    ReadPage(p.timeUp, "pages/time_up.json", {{"TimeUpBox", K::Image}}, error) &&
-                    ReadPage(p.complete, "pages/level_complete.json",
-                             {{"DamageRewardTxt", K::Label},
-                              {"LevelRewardTxt", K::Label},
-                              {"CoinsEarnedTxt", K::Label},
-                              {"CompleteCoinsTxt", K::Label}},
-                             error) &&
-                    ReadPage(p.fail, "pages/level_fail.json", {}, error) &&
-                    ReadPage(p.help, "pages/help_panel.json", {}, error);
-  if (!read) return std::nullopt;
-  return p;
+bool ReadLevelPages(LevelPages& p) {
+  return ReadScenePages(
+      "GamePlay",
+      {{p.sounds, "sounds/level.json", SoundNeeds()},
+       {p.hud, "pages/level_hud.json", HudNeeds()},
+       {p.canvas, "pages/level_pages_canvas.json", {}},
+       {p.preview, "pages/mission_preview.json", PreviewNeeds()},
+       {p.controls, "pages/controls_panel.json", {{"leftHandToggle", K::Toggle}, {"rightHandToggle", K::Toggle}}},
+       {p.pause, "pages/pause.json",
+        {{"SoundBtn", K::Button},
+         {"SoundBtnCaption", K::Label},
+         {"PauseLeftToggle", K::Toggle},
+         {"PauseRightToggle", K::Toggle}}},
+       {p.map, "pages/map.json", {}},
+       {p.timeUp, "pages/time_up.json", {{"TimeUpBox", K::Image}}},
+       {p.complete, "pages/level_complete.json",
+        {{"DamageRewardTxt", K::Label},
+         {"LevelRewardTxt", K::Label},
+         {"CoinsEarnedTxt", K::Label},
+         {"CompleteCoinsTxt", K::Label}}},
+       {p.fail, "pages/level_fail.json", {}},
+       {p.help, "pages/help_panel.json", {}}});
 }
 
 // --- what the builders hand each other -----------------------------------------------------
@@ -586,12 +581,8 @@ void FillMissionTextsFromTable() {
 void BuildGamePlayScene(Engine& engine) {
   // Every page file is checked before anything of the level exists: a broken one leaves the scene
   // empty with one error line, not half built.
-  std::string error;
-  const std::optional<LevelPages> pages = ReadLevelPages(error);
-  if (!pages) {
-    Debug::LogError(error + "; the scene \"GamePlay\" is not built");
-    return;
-  }
+  LevelPages pages;
+  if (!ReadLevelPages(pages)) return;
   FillMissionTextsFromTable();
   const CityLayout& city = GameCityLayout();
   LevelScene s{engine};
@@ -601,21 +592,17 @@ void BuildGamePlayScene(Engine& engine) {
   GameObject* startPoints = BuildStartPoints(engine, city);
   BuildPlayer(s, GameDinosaurModels(), startPoints);
   BuildCameras(s);
-  BuildSounds(s, pages->sounds);
-  BuildHud(s, pages->hud);
-  BuildPages(s, *pages);
+  BuildSounds(s, pages.sounds);
+  BuildHud(s, pages.hud);
+  BuildPages(s, pages);
   BuildCityLife(engine, city);
   engine.CreateObject("FocusPause")->AddComponent<PauseOnFocusLoss>();
 }
 
 void BuildLoadingScene(Engine& engine) {
-  std::string error;
-  const std::optional<PageFile> page = PageFile::Read("pages/loading.json", {}, error);
-  if (!page) {
-    Debug::LogError(error + "; the scene \"Loading\" is not built");
-    return;
-  }
-  page->Build(engine);
+  PageFile page;
+  if (!ReadScenePages("Loading", {{page, "pages/loading.json", {}}})) return;
+  page.Build(engine);
   engine.CreateObject("Loading")->AddComponent<Loading_RS>();
 }
 

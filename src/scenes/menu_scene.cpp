@@ -25,7 +25,6 @@
 #include "platform/animation.h"
 #include "platform/audio.h"
 #include "platform/camera.h"
-#include "platform/log.h"
 #include "platform/model.h"
 #include "platform/page_loader.h"
 #include "platform/physics.h"
@@ -100,36 +99,28 @@ std::vector<PageNeed> LevelNeeds() {
   return needs;
 }
 
-std::optional<MenuPages> ReadMenuPages(std::string& error) {
-  MenuPages p;
-  const bool read =
-      ReadPage(p.sounds, "sounds/menu.json", {{"MbtnSound", K::Sound}, {"MenuMusic", K::Sound}}, error) &&
-      ReadPage(p.canvas, "pages/menu_pages_canvas.json", {}, error) &&
-      ReadPage(p.landing, "pages/menu_landing.json",
-               {{"rateBtn", K::Button},
-                {"DailyRewardArea", K::Image},
-                {"DailyStrip", K::Node}},
-               error) &&
-      ReadPage(p.dinosaurs, "pages/menu_dinosaurs.json",
-               {{"DinoNameTxt", K::Label},
-                {"DinoPriceTxt", K::Label},
-                {"coinns", K::Label},
-                {"PrevDino", K::Button},
-                {"NextDino", K::Button},
-                {"DinoBuy", K::Button},
-                {"DinoPlay", K::Button},
-                {"LockIcon", K::Image},
-                {"DinoListArea", K::Image},
-                {"DinoList", K::Node}},
-               error) &&
-      ReadPage(p.levels, "pages/menu_levels.json", LevelNeeds(), error) &&
-      ReadPage(p.settings, "pages/menu_settings.json", {{"SoundBtn", K::Button}, {"SoundBtnCaption", K::Label}},
-               error) &&
-      ReadPage(p.exit, "pages/menu_exit.json",
-               {{"ExitInNoNet", K::Image}, {"PopUp", K::Image}, {"YesBtn", K::Button}, {"NoBtn", K::Button}}, error) &&
-      ReadPage(p.shutter, "pages/menu_shutter.json", {{"Shuuter", K::Image}}, error);
-  if (!read) return std::nullopt;
-  return p;
+bool ReadMenuPages(MenuPages& p) {
+  return ReadScenePages(
+      "Menu", {{p.sounds, "sounds/menu.json", {{"MbtnSound", K::Sound}, {"MenuMusic", K::Sound}}},
+               {p.canvas, "pages/menu_pages_canvas.json", {}},
+               {p.landing, "pages/menu_landing.json",
+                {{"rateBtn", K::Button}, {"DailyRewardArea", K::Image}, {"DailyStrip", K::Node}}},
+               {p.dinosaurs, "pages/menu_dinosaurs.json",
+                {{"DinoNameTxt", K::Label},
+                 {"DinoPriceTxt", K::Label},
+                 {"coinns", K::Label},
+                 {"PrevDino", K::Button},
+                 {"NextDino", K::Button},
+                 {"DinoBuy", K::Button},
+                 {"DinoPlay", K::Button},
+                 {"LockIcon", K::Image},
+                 {"DinoListArea", K::Image},
+                 {"DinoList", K::Node}}},
+               {p.levels, "pages/menu_levels.json", LevelNeeds()},
+               {p.settings, "pages/menu_settings.json", {{"SoundBtn", K::Button}, {"SoundBtnCaption", K::Label}}},
+               {p.exit, "pages/menu_exit.json",
+                {{"ExitInNoNet", K::Image}, {"PopUp", K::Image}, {"YesBtn", K::Button}, {"NoBtn", K::Button}}},
+               {p.shutter, "pages/menu_shutter.json", {{"Shuuter", K::Image}}}});
 }
 
 // --- small builders ------------------------------------------------------------------------------
@@ -349,19 +340,15 @@ GameObject* BuildExitPopUp(MenuScene& s, const PageFile& file) {
 }  // namespace
 
 void BuildMenuScene(Engine& engine) {
-  std::string error;
-  const std::optional<MenuPages> files = ReadMenuPages(error);
-  if (!files) {
-    Debug::LogError(error + "; the scene \"Menu\" is not built");
-    return;
-  }
+  MenuPages files;
+  if (!ReadMenuPages(files)) return;
   const std::vector<DinosaurModel>& models = GameDinosaurModels();
   const std::vector<int>& prices = GameDinosaurPrices();
 
   // The controller first: it seeds the saved progress before any page reads it.
   MenuScene s{engine};
   s.menu = engine.CreateObject("MenuScript")->AddComponent<MenuScript>();
-  const Page sounds = files->sounds.Build(engine);
+  const Page sounds = files.sounds.Build(engine);
   s.menu->MbtnSound = sounds.Get<AudioSource>("MbtnSound");
   // The menu's music loops while the menu is up, under the clicks.
   if (AudioSource* music = sounds.Get<AudioSource>("MenuMusic")) {
@@ -375,14 +362,14 @@ void BuildMenuScene(Engine& engine) {
   BuildDinosaurStage(s, models);
 
   // Later pages draw over earlier ones: the exit confirmation over every page, the shutter over all.
-  s.pages = files->canvas.Build(engine).root();
-  BuildLanding(s, files->landing);
-  Upgrade_Scroll* dinosaurList = BuildDinosaurPage(s, files->dinosaurs, models, prices);
-  BuildLevelPage(s, files->levels);
-  BuildSettingsPage(s, files->settings);
+  s.pages = files.canvas.Build(engine).root();
+  BuildLanding(s, files.landing);
+  Upgrade_Scroll* dinosaurList = BuildDinosaurPage(s, files.dinosaurs, models, prices);
+  BuildLevelPage(s, files.levels);
+  BuildSettingsPage(s, files.settings);
   // The dinosaur list does not scroll while the exit confirmation is up.
-  dinosaurList->Camera_Popup = BuildExitPopUp(s, files->exit);
-  const Page shutter = files->shutter.Build(engine);
+  dinosaurList->Camera_Popup = BuildExitPopUp(s, files.exit);
+  const Page shutter = files.shutter.Build(engine);
   s.menu->Shuuter = shutter.Get<Image>("Shuuter");
   s.menu->Shuuter->fillAmount = 1;  // the menu opens behind a closed shutter
 }

@@ -2,14 +2,22 @@
 
 #include <optional>
 
+#include "platform/log.h"
 #include "platform/ui.h"
 
 namespace ds {
 
-bool ReadPage(PageFile& out, std::string_view asset, std::vector<PageNeed> needs, std::string& error) {
-  std::optional<PageFile> file = PageFile::Read(asset, std::move(needs), error);
-  if (file) out = std::move(*file);
-  return file.has_value();
+bool ReadScenePages(std::string_view scene, std::initializer_list<ScenePage> pages) {
+  for (const ScenePage& page : pages) {
+    std::string error;
+    std::optional<PageFile> file = PageFile::Read(page.asset, page.needs, error);
+    if (!file) {
+      Debug::LogError(error + "; the scene \"" + std::string(scene) + "\" is not built");
+      return false;
+    }
+    page.into = std::move(*file);
+  }
+  return true;
 }
 
 void WireEntry(PageEntryAnimation& page, const Page& built) {
