@@ -143,7 +143,7 @@ constexpr int kTreeSounds = 3;
 std::vector<PageNeed> SoundNeeds() {
   std::vector<PageNeed> needs;
   for (const char* name : {"Sound_LevelComp", "Sound_LevelComp2", "Sound_LevelFail", "Sound_LevelFail2", "Sound_Hits",
-                           "Sound_Human", "Sound_Car", "Sound_FootStep", "LevelMusic"})
+                           "Sound_Human", "Sound_Car", "Sound_FootStep", "LevelMusic", "Sound_Click"})
     needs.push_back({name, K::Sound});
   for (int i = 1; i <= kTreeSounds; ++i) needs.push_back({Numbered("Sound_Tree", i), K::Sound});
   return needs;
@@ -207,6 +207,7 @@ struct LevelScene {
   GameObject* player = nullptr;
   GameObject* mainCamera = nullptr;
   GameObject* pages = nullptr;
+  AudioSource* click = nullptr;  ///< the click of the level's buttons
 };
 
 // --- the level's controllers -----------------------------------------------------------------
@@ -239,6 +240,7 @@ void BuildSounds(LevelScene& s, const PageFile& file) {
   for (int i = 1; i <= kTreeSounds; ++i)
     s.scorer->Sound_Tree.push_back(sounds.Get<AudioSource>(Numbered("Sound_Tree", i)));
   s.dino->Sound_FootStep = sounds.Get<AudioSource>("Sound_FootStep");
+  s.click = sounds.Get<AudioSource>("Sound_Click");
   if (AudioSource* music = sounds.Get<AudioSource>("LevelMusic")) {
     music->loop = true;
     music->volume = kMusicVolume;
@@ -468,6 +470,7 @@ void BuildHud(LevelScene& s, const PageFile& file) {
   GameObject* floating = hud.Get("MainText2");
   floating->AddComponent<TextUPtween>()->Is_Pos1 = true;
   textUp->MainText2 = floating;
+  ClicksOn(hud.root(), s.click);
 }
 
 // --- pages -----------------------------------------------------------------------------------------
@@ -558,6 +561,7 @@ void BuildPages(LevelScene& s, const LevelPages& files) {
   BuildFailPage(s, files.fail);
   // Last, so it starts after the interface controller has opened the preview it replaces.
   BuildHelpPanel(s, files.help, preview);
+  ClicksOn(s.pages, s.click);
 }
 
 // A level loaded without the menu (a retry, a script, the play command) still shows its target

@@ -141,8 +141,12 @@ Text* Card(Engine& e, GameObject* strip, const std::string& name, const Vector3&
   return label;
 }
 
-GameObject* Thumb(Engine& e, const char* name, const Vector3& at) {
-  GameObject* o = e.CreateObject(name);
+// A scroller's thumb shows with its page only. It hangs from a holder at the world's origin, so
+// its local position stays its place on the screen, which is what the scroller reads and writes.
+GameObject* Thumb(Engine& e, const char* name, const Vector3& at, GameObject* page) {
+  GameObject* holder = e.CreateObject(std::string(name) + "Holder", page);
+  holder->transform.SetPosition({0, 0, 0});
+  GameObject* o = e.CreateObject(name, holder);
   o->transform.localPosition = at;
   auto* picture = o->AddComponent<ScreenPicture>();
   picture->texture = "scroll_thumb";
@@ -245,7 +249,7 @@ void BuildLanding(MenuScene& s, const PageFile& file) {
   auto* daily = AddScroller<DailyReward_Scroll>(page.Get("DailyRewardArea"), page.Get("DailyStrip"), kDailyStripLeft,
                                                 kDailyStripRight);
   daily->Camera_DR = s.touchCamera;
-  daily->ScrollerObj = Thumb(s.engine, "DailyScrollThumb", kDailyThumbPlace);
+  daily->ScrollerObj = Thumb(s.engine, "DailyScrollThumb", kDailyThumbPlace, page.root());
 }
 
 Upgrade_Scroll* BuildDinosaurPage(MenuScene& s, const PageFile& file, const std::vector<DinosaurModel>& models,
@@ -271,7 +275,7 @@ Upgrade_Scroll* BuildDinosaurPage(MenuScene& s, const PageFile& file, const std:
          kDinoCardSize, models[i].name);
   auto* scroll = AddScroller<Upgrade_Scroll>(page.Get("DinoListArea"), list, kDinoListUpper, kDinoListLower);
   scroll->Camera_DR = s.touchCamera;
-  scroll->ScrollerObj = Thumb(e, "DinoScrollThumb", kDinoThumbPlace);
+  scroll->ScrollerObj = Thumb(e, "DinoScrollThumb", kDinoThumbPlace, page.root());
   return scroll;
 }
 
@@ -316,6 +320,8 @@ void BuildLevelPage(MenuScene& s, const PageFile& file) {
 void BuildSettingsPage(MenuScene& s, const PageFile& file) {
   const Page page = file.Build(s.engine, s.pages);
   page.Get("SoundBtn")->AddComponent<Sound_RS>()->mytxt = page.Get<Text>("SoundBtnCaption");
+  // The sound button's handler is its own, not the menu's dispatcher, which plays the click.
+  ClicksOn(page.Get("SoundBtn"), s.menu->MbtnSound.get());
   s.menu->Settings_Ui = page.root();
 }
 
@@ -327,6 +333,7 @@ GameObject* BuildExitPopUp(MenuScene& s, const PageFile& file) {
   exit->PopUp = page.Get("PopUp");
   exit->YesBtn = page.Get("YesBtn");
   exit->NoBtn = page.Get("NoBtn");
+  ClicksOn(page.root(), s.menu->MbtnSound.get());
   return page.root();
 }
 

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "platform/log.h"
+#include "platform/ui.h"
 
 namespace ds {
 
@@ -25,6 +26,17 @@ void WireEntry(PageEntryAnimation& page, const Page& built) {
   page.scalefrom_obj = built.Entry(EntryMotion::scalefrom);
   page.fromRight_obj = built.Entry(EntryMotion::fromRight);
   page.fromDown_obj = built.Entry(EntryMotion::fromDown);
+}
+
+void ClicksOn(GameObject* root, AudioSource* click) {
+  if (!root || !click) return;
+  const Ref<AudioSource> sound = click;
+  auto play = [sound] {
+    if (AudioSource* s = sound.get()) s->Play();
+  };
+  if (auto* button = root->GetComponent<Button>()) button->AddListener(play);
+  if (auto* toggle = root->GetComponent<Toggle>()) toggle->AddListener([play](bool) { play(); });
+  for (GameObject* child : root->children()) ClicksOn(child, click);
 }
 
 std::string Numbered(std::string_view stem, int n) {

@@ -1,13 +1,14 @@
 #pragma once
 // Small helpers every scene builder uses: reading a scene's page files, all checked before any is
-// built, handing a built page's entry-animation lists to the page component that plays them,
-// naming and hiding.
+// built, handing a built page's entry-animation lists to the page component that plays them, the
+// click of the controls whose handlers play none, naming and hiding.
 #include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "menu/PageEntryAnimation.h"
+#include "platform/audio.h"
 #include "platform/page_loader.h"
 
 namespace ds {
@@ -27,6 +28,10 @@ bool ReadScenePages(std::string_view scene, std::initializer_list<ScenePage> pag
 
 /// The page's `entry` lists become the component's movefrom_obj, fromLeft_obj, ... lists.
 void WireEntry(PageEntryAnimation& page, const Page& built);
+
+/// Every button and toggle at or below `root` plays `click` when it is used, hidden ones too.
+/// For controls whose handlers play no sound of their own (the menu's dispatcher plays its own).
+void ClicksOn(GameObject* root, AudioSource* click);
 
 /// "stem" followed by n ("BoardRow1").
 std::string Numbered(std::string_view stem, int n);

@@ -41,13 +41,14 @@ constexpr int kSocialFollowCoins = 100;
 constexpr int kMoreGamesEntries = 4;
 
 struct StartupPages {
-  PageFile loading, coins, backdrop, gift, menuAd, moreGames, rate, share, social;
+  PageFile sounds, loading, coins, backdrop, gift, menuAd, moreGames, rate, share, social;
 };
 
 bool ReadStartupPages(StartupPages& p) {
   return ReadScenePages(
       "Startup",
-      {{p.loading, "pages/loading_overlay.json", {{"Loading", K::Image}}},
+      {{p.sounds, "sounds/startup.json", {{"PopUpClick", K::Sound}}},
+       {p.loading, "pages/loading_overlay.json", {{"Loading", K::Image}}},
        {p.coins, "pages/coins_added.json",
         {{"CoinsAddedPopUp", K::Image},
          {"PopUp", K::Image},
@@ -116,6 +117,10 @@ void BuildStartupScene(Engine& engine) {
   Kept(engine, engine.CreateObject("FullScreenController"))->AddComponent<FullScreenController>();
   BuildServiceManagers(engine);
 
+  // The click of the kept pop-ups' buttons, kept with them.
+  const Page sounds = KeptPage(engine, pages.sounds);
+  AudioSource* click = sounds.Get<AudioSource>("PopUpClick");
+
   const Page loading = KeptPage(engine, pages.loading);
   ads->Loading = loading.Get("Loading");
 
@@ -169,6 +174,8 @@ void BuildStartupScene(Engine& engine) {
   giftPage->PopUp = gift.Get("PopUp");
   giftPage->ClaimBtn = gift.Get("ClaimBtn");
   giftPage->Desc = gift.Get<Text>("Desc");
+
+  for (const Page* page : {&coins, &menuAd, &moreGames, &rate, &share, &social, &gift}) ClicksOn(page->root(), click);
 }
 
 void WireStartupPages() {
