@@ -1,6 +1,7 @@
 // The monetisation layer's own costs: reading and applying each remote configuration document
 // (parse, look-ups, exact numbers, lists), and one frame of a launch with the ad adapter and the
-// three network stand-ins idle (loaded, nothing showing), next to an empty engine's frame.
+// three network stand-ins idle (loaded, nothing showing), next to an empty engine's frame; the
+// reachability probe and the frame cost of its watch.
 #include <benchmark/benchmark.h>
 
 #include <fstream>
@@ -13,6 +14,7 @@
 #include "ads/XmlConfig.h"
 #include "platform/ad_standin.h"
 #include "platform/log.h"
+#include "platform/network.h"
 
 namespace {
 
@@ -64,6 +66,20 @@ void BM_FrameWithAdsIdle(benchmark::State& state) {
   for (auto _ : state) engine.Frame(1.0 / 60.0);
 }
 BENCHMARK(BM_FrameWithAdsIdle)->Unit(benchmark::kMicrosecond);
+
+// What the window's reachability watch asks the machine (interfaces and route tables), off the
+// frame on its own thread, and what a frame pays for the watch: a look at its latest answer.
+void BM_ReachabilityProbe(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(ds::Network::ProbeMachine());
+}
+BENCHMARK(BM_ReachabilityProbe)->Unit(benchmark::kMicrosecond);
+
+void BM_FrameWithNetworkWatch(benchmark::State& state) {
+  ds::Engine engine;
+  engine.AddSystem<ds::NetworkWatch>();
+  for (auto _ : state) engine.Frame(1.0 / 60.0);
+}
+BENCHMARK(BM_FrameWithNetworkWatch)->Unit(benchmark::kMicrosecond);
 
 void BM_FrameEmptyEngine(benchmark::State& state) {
   ds::Engine engine;

@@ -1,18 +1,23 @@
 // The living city headless.
 // - BM_LivingFrame: level 19 fully alive (people, animals, vehicles, the train, agents) with the
 //   dinosaur running a circle and pushing a prop every half second; each frame timed on its own
-//   (median and 99th percentile), and in the same run a bare Bullet world holding the same
-//   objects (statics asleep, the movers as kinematic bodies moved every step, the pushed props as
-//   bodies) stepped on its own, so the two figures share the machine's mood.
+//   (median and 99th percentile), and in the same run two bare Bullet worlds holding the same
+//   objects (statics asleep, the movers as kinematic bodies, the pushed props as bodies), each
+//   stepped on its own, so the figures share the machine's mood. In the first (`bare_`, the
+//   yardstick) every mover takes the pose its living twin has after the frame; in the second
+//   (`lockstep_`) all movers go back and forth together (see BareWorld).
 // - BM_WholeLevel: `dinostomp play` of a level, start to result page: game seconds per second.
 // - BM_CityNavMesh: the city's mesh built at load against the baked one loaded.
-// - BM_AgentsMoving: the crowd's step as the number of moving agents doubles.
+// - BM_AgentsMoving: the crowd's step as the number of moving agents doubles, with no camera (every
+//   agent steps every frame) and with a camera over the middle of the city (those far from it step
+//   in turns).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <vector>
 #include <string>
@@ -25,6 +30,7 @@
 #include "level/GameTimerHandler.h"
 #include "level/PlayArea.h"
 #include "platform/assets.h"
+#include "platform/camera.h"
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/navigation.h"
@@ -47,13 +53,15 @@ constexpr double kFrame = 1.0 / 60.0;
 constexpr int kFramesPerPush = 30;
 
 struct Spread {
-  double median = 0, p99 = 0;
+  double median = 0, p99 = 0, mean = 0;
 };
 
 Spread Of(std::vector<double> us) {
   if (us.empty()) return {};
   std::sort(us.begin(), us.end());
-  return {us[us.size() / 2], us[std::min(us.size() - 1, us.size() * 99 / 100)]};
+  double sum = 0;
+  for (double u : us) sum += u;
+  return {us[us.size() / 2], us[std::min(us.size() - 1, us.size() * 99 / 100)], sum / static_cast<double>(us.size())};
 }
 
 // Something in the level that moves every frame by itself.
@@ -62,10 +70,20 @@ bool Moves(const ds::GameObject& o) {
          o.GetComponent<ds::PeopleRunning>() || o.GetComponent<ds::RoamAnim1>();
 }
 
-// The same collision objects in a world of Bullet's own: no components, no sync, no game.
+// The same collision objects in a world of Bullet's own: no components, no sync, no game. The
+// movers are kinematic bodies, as Bullet would have them. They either follow the living level's
+// movers, each taking the pose its living twin has after the frame (read outside the timing, so
+// the bare step does exactly the motion the living step did), or all go 2.5 cm a step back and
+// forth in lock-step (the yardstick first used: every mover leaves its broadphase bounds on the
+// same steps, so two steps in three are cheap and the third costs five times as much). The bodies
+// are those of the level when the measurement starts (the props pushed in its first second):
+// props pushed while it runs fly about as bodies in the living level only, so if anything the
+// bare world has less to do.
 class BareWorld {
  public:
-  explicit BareWorld(ds::Engine& engine) {
+  enum class Motion { Mirrored, LockStep };
+
+  BareWorld(ds::Engine& engine, Motion motion) : motion_(motion) {
     world_.setGravity(btVector3(0, -9.81f, 0));
     world_.setForceUpdateAllAabbs(false);
     for (const auto& ptr : engine.objects()) {
@@ -74,37 +92,48 @@ class BareWorld {
       const auto* box = o.GetComponent<ds::BoxCollider>();
       if (!box) continue;
       const ds::Vector3 scale = glm::abs(o.transform.lossyScale());
-      const ds::Quaternion q = o.transform.rotation();
-      const ds::Vector3 p = o.transform.position() + q * (box->center * scale);
+      const ds::Vector3 offset = box->center * scale;
       const ds::Vector3 half = glm::abs(box->size) * scale * 0.5f;
       auto shape = std::make_unique<btBoxShape>(btVector3(half.x, half.y, half.z));
-      const btTransform pose(btQuaternion(q.x, q.y, q.z, q.w), btVector3(p.x, p.y, p.z));
       const bool body = o.GetComponent<ds::Rigidbody>() != nullptr, mover = !body && Moves(o);
       btRigidBody::btRigidBodyConstructionInfo info(body ? 1.f : 0.f, nullptr, shape.get());
       if (body) shape->calculateLocalInertia(1, info.m_localInertia);
-      info.m_startWorldTransform = pose;
+      info.m_startWorldTransform = PoseOf(o, offset);
       auto rigid = std::make_unique<btRigidBody>(info);
       if (mover) {
         rigid->setCollisionFlags(rigid->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
         rigid->setActivationState(DISABLE_DEACTIVATION);
-        movers_.push_back(rigid.get());
+        movers_.push_back({rigid.get(), ptr.get(), offset});
       }
       world_.addRigidBody(rigid.get());
       shapes_.push_back(std::move(shape));
       bodies_.push_back(std::move(rigid));
     }
+    poses_.resize(movers_.size());
   }
   ~BareWorld() {
     for (auto& b : bodies_) world_.removeRigidBody(b.get());
   }
 
-  // Movers go 2.5 cm a step, back and forth, as a walker or a car would.
-  void Step() {
-    const float dx = (++steps_ / 60) % 2 ? -0.025f : 0.025f;
-    for (btRigidBody* m : movers_) {
-      btTransform t = m->getWorldTransform();
-      t.getOrigin() += btVector3(dx, 0, 0);
-      m->setWorldTransform(t);
+  // Untimed: where each mover's living twin stands now.
+  void Gather() {
+    if (motion_ != Motion::Mirrored) return;
+    for (std::size_t i = 0; i < movers_.size(); ++i) {
+      const ds::GameObject* o = movers_[i].twin.get();
+      poses_[i] = o && o->activeInHierarchy() ? PoseOf(*o, movers_[i].offset) : movers_[i].body->getWorldTransform();
+    }
+  }
+
+  [[gnu::noinline]] void Step() {
+    if (motion_ == Motion::Mirrored) {
+      for (std::size_t i = 0; i < movers_.size(); ++i) movers_[i].body->setWorldTransform(poses_[i]);
+    } else {
+      const float dx = (++steps_ / 60) % 2 ? -0.025f : 0.025f;
+      for (Mover& m : movers_) {
+        btTransform t = m.body->getWorldTransform();
+        t.getOrigin() += btVector3(dx, 0, 0);
+        m.body->setWorldTransform(t);
+      }
     }
     world_.stepSimulation(static_cast<btScalar>(kFrame), 0);
   }
@@ -112,6 +141,18 @@ class BareWorld {
   std::size_t movers() const { return movers_.size(); }
 
  private:
+  struct Mover {
+    btRigidBody* body;
+    ds::Ref<ds::GameObject> twin;
+    ds::Vector3 offset;
+  };
+  static btTransform PoseOf(const ds::GameObject& o, const ds::Vector3& offset) {
+    const ds::Quaternion q = o.transform.rotation();
+    const ds::Vector3 p = o.transform.position() + q * offset;
+    return btTransform(btQuaternion(q.x, q.y, q.z, q.w), btVector3(p.x, p.y, p.z));
+  }
+
+  Motion motion_;
   btDefaultCollisionConfiguration config_;
   btCollisionDispatcher dispatcher_{&config_};
   btDbvtBroadphase broadphase_;
@@ -119,13 +160,15 @@ class BareWorld {
   btDiscreteDynamicsWorld world_{&dispatcher_, &broadphase_, &solver_, &config_};
   std::vector<std::unique_ptr<btBoxShape>> shapes_;
   std::vector<std::unique_ptr<btRigidBody>> bodies_;
-  std::vector<btRigidBody*> movers_;
+  std::vector<Mover> movers_;
+  std::vector<btTransform> poses_;
   int steps_ = 0;
 };
 
 struct LivingLevel {
   ds::Game game;
   ds::Engine& engine = game.engine();
+  std::optional<bench::PushableProps> props;
 
   explicit LivingLevel(int level) {
     ds::PlayerPrefs::SetInt(ds::MyGameprefs::GameTheme, 1);
@@ -135,44 +178,62 @@ struct LivingLevel {
     engine.ApplyPendingLoad();
     engine.RunFrames(120, kFrame);
     ds::PlayArea::mYScript->removeMissionOut();
+    props.emplace(engine);
     ds::InputSystem& input = ds::InputSystem::Ensure(engine);
     input.SetAxis("Vertical", 1);
     input.SetAxis("Horizontal", 0.3f);
     // A second of running and pushing, so the measured frames have bodies alive.
-    for (int i = 0; i < 60; ++i) Frame(i);
+    for (int i = 0; i < 60; ++i) {
+      Prepare(i);
+      Frame();
+    }
   }
 
-  void Frame(int i) {
-    if (i % kFramesPerPush == 0) {
-      bench::PushNearestProp(engine);
-      // The countdown must not end the level while it is measured; nor the log fill memory.
-      ds::GameTimerHandler::myScript->mf_LevelCompleteTimer = 400;
-      ds::LogCapture::Clear();
-    }
-    engine.Frame(kFrame);
+  // Before frame i, outside the timing: the bench's stand-in for the dinosaur running into the
+  // nearest prop (the contact is handled in the frame, as one Bullet finds), the countdown held
+  // off so the level does not end while it is measured, and the log kept from filling memory.
+  void Prepare(int i) {
+    if (i % kFramesPerPush != 0) return;
+    props->PushNearest(engine);
+    ds::GameTimerHandler::myScript->mf_LevelCompleteTimer = 400;
+    ds::LogCapture::Clear();
   }
+  [[gnu::noinline]] void Frame() { engine.Frame(kFrame); }
 };
 
 void BM_LivingFrame(benchmark::State& state) {
   LivingLevel level(static_cast<int>(state.range(0)));
-  BareWorld bare(level.engine);
-  std::vector<double> living, stepped;
+  BareWorld bare(level.engine, BareWorld::Motion::Mirrored), lockStep(level.engine, BareWorld::Motion::LockStep);
+  std::vector<double> living, stepped, lockStepped;
+  auto since = [](Clock::time_point t) { return std::chrono::duration<double, std::micro>(Clock::now() - t).count(); };
   int i = 0;
   for (auto _ : state) {
-    const auto a = Clock::now();
-    level.Frame(++i);
-    const auto b = Clock::now();
+    level.Prepare(++i);
+    auto t = Clock::now();
+    level.Frame();
+    living.push_back(since(t));
+    state.PauseTiming();
+    bare.Gather();
+    state.ResumeTiming();
+    t = Clock::now();
     bare.Step();
-    const auto c = Clock::now();
-    living.push_back(std::chrono::duration<double, std::micro>(b - a).count());
-    stepped.push_back(std::chrono::duration<double, std::micro>(c - b).count());
+    stepped.push_back(since(t));
+    t = Clock::now();
+    lockStep.Step();
+    lockStepped.push_back(since(t));
   }
-  const Spread l = Of(living), s = Of(stepped);
+  const Spread l = Of(living), s = Of(stepped), k = Of(lockStepped);
   state.counters["living_median_us"] = l.median;
   state.counters["living_p99_us"] = l.p99;
+  state.counters["living_mean_us"] = l.mean;
   state.counters["bare_median_us"] = s.median;
   state.counters["bare_p99_us"] = s.p99;
+  state.counters["bare_mean_us"] = s.mean;
   state.counters["ratio_median"] = s.median > 0 ? l.median / s.median : 0;
+  state.counters["ratio_p99"] = s.p99 > 0 ? l.p99 / s.p99 : 0;
+  state.counters["lockstep_median_us"] = k.median;
+  state.counters["lockstep_mean_us"] = k.mean;
+  state.counters["ratio_lockstep_median"] = k.median > 0 ? l.median / k.median : 0;
   state.counters["objects"] = static_cast<double>(bare.objects());
   state.counters["movers"] = static_cast<double>(bare.movers());
   state.counters["agents"] = ds::NavigationSystem::Ensure(level.engine).activeAgents();
@@ -226,10 +287,17 @@ void BM_CityNavMeshLoadedFromItsBake(benchmark::State& state) {
 BENCHMARK(BM_CityNavMeshLoadedFromItsBake)->Unit(benchmark::kMillisecond);
 
 // N agents walking the city's mesh between random points of the residential blocks, a new one
-// every 10 s each, as the wanderers do: the frame's crowd step and write-back.
+// every 10 s each, as the wanderers do: the frame's crowd step and write-back. The second
+// argument puts a camera over the middle of the city.
 void BM_AgentsMoving(benchmark::State& state) {
   City city;
   ds::Engine engine;
+  if (state.range(1)) {
+    ds::GameObject* eye = engine.CreateObject("Main Camera");
+    eye->tag = "MainCamera";
+    eye->transform.localPosition = {0, 10, 0};
+    eye->AddComponent<ds::Camera>();
+  }
   ds::NavigationSystem& nav = ds::NavigationSystem::Ensure(engine);
   std::string error;
   nav.Load(city.BakedMesh(), ds::CityNavMeshSettings(city.layout), error);
@@ -260,6 +328,9 @@ void BM_AgentsMoving(benchmark::State& state) {
   }
   state.counters["agents"] = nav.activeAgents();
 }
-BENCHMARK(BM_AgentsMoving)->Arg(100)->Arg(200)->Arg(400)->Arg(800)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AgentsMoving)
+    ->ArgsProduct({{100, 200, 400, 800}, {0, 1}})
+    ->ArgNames({"agents", "camera"})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -4,45 +4,22 @@
 // first frame of "GamePlay". The switch reports the frames it took as well as its cost: on a phone
 // each of those frames is also at least 1/60 s on the screen.
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
-#include <chrono>
-
+#include "bench_level.h"
 #include "menu/MenuScript.h"
 #include "menu/UpgardePage.h"
 #include "platform/log.h"
-#include "platform/player_prefs.h"
-#include "scenes/game_setup.h"
 #include "state/MyGameprefs.h"
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
+using bench::kFrame;
 // Long enough for a page's entry animation to settle.
 constexpr int kSettleFrames = 150;
 constexpr int kSwitchFrameLimit = 60;
 
-double PeakResidentMegabytes() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
-}
-
-struct Menu {
-  ds::Game game;
-  ds::Engine& engine = game.engine();
-
-  Menu() {
-    ds::PlayerPrefs::SetInt(ds::MyGameprefs::UnLckLevels1, 20);
-    ds::PlayerPrefs::SetInt(ds::MyGameprefs::ShowControls, 1);
-  }
-
-  /// The scene built and its components through their first frame.
-  void Load() {
-    engine.LoadScene("Menu");
-    engine.ApplyPendingLoad();
-    engine.Frame(kFrame);
-  }
+struct Menu : bench::SceneBench {
+  Menu() : SceneBench("Menu", {{ds::MyGameprefs::UnLckLevels1, 20}, {ds::MyGameprefs::ShowControls, 1}}) {}
 
   /// From the landing page to the dinosaur page, settled.
   void OpenDinosaurPage() {
@@ -58,23 +35,10 @@ struct Menu {
   }
 };
 
+// The first load also reads the level, dinosaur and page files, which later loads reuse.
 void BM_MenuSceneLoad(benchmark::State& state) {
   Menu menu;
-  // The first load also reads the level, dinosaur and page files, which later loads reuse.
-  const auto coldStart = std::chrono::steady_clock::now();
-  menu.Load();
-  const std::chrono::duration<double, std::milli> cold = std::chrono::steady_clock::now() - coldStart;
-  for (auto _ : state) {
-    state.PauseTiming();
-    menu.engine.LoadScene("Loading");  // the last menu's teardown is not part of this load
-    menu.engine.ApplyPendingLoad();
-    ds::LogCapture::Clear();
-    state.ResumeTiming();
-    menu.Load();
-  }
-  state.counters["first_load_ms"] = cold.count();
-  state.counters["objects"] = static_cast<double>(menu.engine.objects().size());
-  state.counters["peak_rss_MB"] = PeakResidentMegabytes();
+  bench::MeasureSceneLoads(state, menu);
 }
 BENCHMARK(BM_MenuSceneLoad)->Unit(benchmark::kMillisecond);
 
@@ -120,7 +84,7 @@ void BM_MenuToGamePlaySwitch(benchmark::State& state) {
   }
   state.counters["frames"] = frames;
   state.counters["frames_s"] = frames * kFrame;
-  state.counters["peak_rss_MB"] = PeakResidentMegabytes();
+  state.counters["peak_rss_MB"] = bench::PeakResidentMegabytes();
 }
 BENCHMARK(BM_MenuToGamePlaySwitch)->Unit(benchmark::kMillisecond);
 

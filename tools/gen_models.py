@@ -627,9 +627,10 @@ def sprites():
         "button": panel("#F29A2EFF", "#7A3F0AFF", 22, gloss=True),
         "toggle_on": {"draw": "panel", "fill": "#4CC25AFF", "edge": "#1F5A25FF", "radius": 10, "edgeWidth": 4},
         "toggle_off": {"draw": "panel", "fill": "#E8E4DAFF", "edge": "#6B665CFF", "radius": 10, "edgeWidth": 4},
-        "panel_mission": panel("#1C3557E6"), "panel_help": panel("#1F4A3AE6"), "panel_controls": panel("#2A2F57E6"),
+        # Full-page panels over the level are nearly opaque, so the display under them does not show through.
+        "panel_mission": panel("#1C3557F7"), "panel_help": panel("#1F4A3AF7"), "panel_controls": panel("#2A2F57F7"),
         "panel_pause": panel("#10203AD9"), "panel_time_up": panel("#5A1E1EF2", "#FFD24AFF", 36),
-        "panel_complete": panel("#1B4D2EE6", "#FFD24AFF", 36), "panel_fail": panel("#4D1B1BE6", "#FFFFFF88", 36),
+        "panel_complete": panel("#1B4D2EF7", "#FFD24AFF", 36), "panel_fail": panel("#4D1B1BF7", "#FFFFFF88", 36),
         "map_frame": {"draw": "panel", "fill": "#00000000", "edge": "#FFD24AFF", "radius": 16, "edgeWidth": 8},
         "shade": {"draw": "rect", "fill": "#00000099"},
         "loading_background": {"draw": "rect", "fill": "#17324FFF"},
@@ -647,14 +648,33 @@ def sprites():
         "daily_frame": panel("#1C3557D9", "#FFD24AFF", 24), "day_card": panel("#2E6DB5F0", "#FFFFFFAA", 16, gloss=True),
         "day_card_big": panel("#E8A32EF0", "#FFFFFFCC", 20, gloss=True), "list_frame": panel("#00000055", "#FFFFFF55", 20),
         "menu_corner_leaves": {"draw": "circle", "fill": "#4F9A3ACC", "edge": "#3C7A2EFF", "edgeWidth": 10},
-        "mission_row": panel("#FFFFFF22", "#FFFFFF44", 12), "panel_gift": panel("#5A2E7AE6", "#FFD24AFF", 36),
+        "mission_row": panel("#FFFFFF22", "#FFFFFF44", 12), "panel_gift": panel("#5A2E7AF7", "#FFD24AFF", 36),
         "panel_levels": panel("#1C3557CC"), "panel_popup": panel("#1B2A4AF2", "#FFD24AFF", 32),
         "panel_reward": panel("#1B4D2EF2", "#FFD24AFF", 32), "panel_settings": panel("#2A2F57E6"),
         "shutter": {"draw": "rect", "fill": "#0E1C2EFF"}, "splash": {"draw": "rect", "fill": "#F29A2EFF"},
         "strip_frame": panel("#00000044", "#FFFFFF44", 16),
         "scroll_thumb": {"draw": "panel", "fill": "#FFFFFFCC", "edge": "#2E3A4AFF", "radius": 8, "edgeWidth": 3},
+        # The rate prompt's stars: a dull plate, and the gold one a lit star shows over it.
+        "star_off": panel("#5A6478FF", "#2E3442FF", 22), "star_on": panel("#FFD24AFF", "#B07A10FF", 22, gloss=True),
+        # A lock drawn in three parts: the shackle, the body over its lower half, the keyhole.
+        "lock_shackle": {"draw": "circle", "fill": "#00000000", "edge": "#E8E8E8FF", "edgeWidth": 14},
+        "lock_body": {"draw": "panel", "fill": "#3A3F45F2", "edge": "#E8E8E8FF", "radius": 10, "edgeWidth": 4},
+        "lock_keyhole": {"draw": "circle", "fill": "#E8E8E8FF"},
+        "toast": panel("#323232EB", "#FFFFFF33", 34),
+        # The outside services' own look (game service, notifications, the exit web page): light
+        # cards that their pages tint.
+        "panel_game_service": panel("#FFFFFFFF", "#B4B4B4FF", 18), "panel_achievement_row": panel("#FFFFFF14", "#FFFFFF40", 14),
+        "panel_notification": panel("#FFFFFFFF", "#C8C8C8FF", 22),
+        "web_page": {"draw": "rect", "fill": "#F4F4F4FF"}, "link_plate": panel("#FFFFFFFF", "#1A4DB3FF", 12),
     })
     for name, model in icons.items():
+        sp[name] = {"draw": "model", "model": model}
+    # The game service's achievement icons (assets/game_service.json names them).
+    achievements = {"ach_first_footprint": "trex", "ach_hydrant_hopper": "hydrant", "ach_block_buster": "house_a",
+                    "ach_rush_hour": "car_red", "ach_harbour_havoc": "boat", "ach_tanker_toppler": "oil_tanker",
+                    "ach_farmyard_frenzy": "cow", "ach_skyline_shaker": "house_c", "ach_unstoppable": "spinosaurus",
+                    "ach_king_of_the_city": "giganotosaurus"}
+    for name, model in achievements.items():
         sp[name] = {"draw": "model", "model": model}
     # The level pictures of the level selection: each level's first target, as a model.
     levels = json.load(open(os.path.join(ROOT, "levels.json")))["levels"]

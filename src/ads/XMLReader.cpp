@@ -50,26 +50,8 @@ bool XMLReader::NetworkAvailable() const {
 }
 
 Routine XMLReader::LoadAllCommonXML() {
-  if (!Settings || Settings->AllCommonUrl.empty() || !NetworkAvailable()) {
-    Debug::Log("No Internet Connection to get XML data");
-    co_return;
-  }
-  auto download = WebRequest::Get(Settings->AllCommonUrl);
-  co_await WaitFor(download);
-  if (!download->ok()) {
-    Debug::LogError("---------- error DoSomething");
-    Debug::Log(download->url() + ": " + download->error());
-    co_return;
-  }
-  std::string error;
-  std::optional<XmlDocument> doc = XmlDocument::Parse(download->bytes(), error);
-  if (!doc) {
-    Debug::LogError("----------------Error loading :\n" + error);
-    co_return;
-  }
-  common_ = std::move(doc);
-  MainNode = common_->Root();
-  ReadAllCommonXmlData();
+  return LoadXml(&AdSettings::AllCommonUrl, &XMLReader::common_, &XMLReader::MainNode, &XMLReader::ReadAllCommonXmlData,
+                 nullptr);
 }
 
 void XMLReader::ReadAllCommonXmlData() {
@@ -92,11 +74,17 @@ void XMLReader::ReadAllCommonXmlData() {
 }
 
 Routine XMLReader::LoadMenuAdXML() {
-  if (!Settings || Settings->MenuAdUrl.empty() || !NetworkAvailable()) {
+  return LoadXml(&AdSettings::MenuAdUrl, &XMLReader::menuAd_, &XMLReader::MainMenuAdNode, &XMLReader::ReadMenuAdXmlData,
+                 StartPush);
+}
+
+Routine XMLReader::LoadXml(std::string AdSettings::*url, std::optional<XmlDocument> XMLReader::*doc,
+                           XmlElement XMLReader::*root, void (XMLReader::*read)(), void (*notXml)()) {
+  if (!Settings || (Settings->*url).empty() || !NetworkAvailable()) {
     Debug::Log("No Internet Connection to get XML data");
     co_return;
   }
-  auto download = WebRequest::Get(Settings->MenuAdUrl);
+  auto download = WebRequest::Get(Settings->*url);
   co_await WaitFor(download);
   if (!download->ok()) {
     Debug::LogError("---------- error DoSomething");
@@ -104,15 +92,15 @@ Routine XMLReader::LoadMenuAdXML() {
     co_return;
   }
   std::string error;
-  std::optional<XmlDocument> doc = XmlDocument::Parse(download->bytes(), error);
-  if (!doc) {
+  std::optional<XmlDocument> parsed = XmlDocument::Parse(download->bytes(), error);
+  if (!parsed) {
     Debug::LogError("----------------Error loading :\n" + error);
-    StartPush();
+    if (notXml) notXml();
     co_return;
   }
-  menuAd_ = std::move(doc);
-  MainMenuAdNode = menuAd_->Root();
-  ReadMenuAdXmlData();
+  this->*doc = std::move(parsed);
+  this->*root = (this->*doc)->Root();
+  (this->*read)();
 }
 
 void XMLReader::ReadMenuAdXmlData() {

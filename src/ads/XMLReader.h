@@ -65,6 +65,11 @@ class XMLReader final : public Component {
 
  private:
   bool NetworkAvailable() const;
+  // Both files come the same way: the address in the settings fetched, the text parsed whole into
+  // `doc` (its root into `root`), then `read` applies it. A download error applies nothing; so
+  // does text that is not XML, which runs `notXml` when there is one.
+  Routine LoadXml(std::string AdSettings::*url, std::optional<XmlDocument> XMLReader::*doc, XmlElement XMLReader::*root,
+                  void (XMLReader::*read)(), void (*notXml)());
   std::optional<XmlDocument> common_, menuAd_;
 };
 

@@ -30,9 +30,11 @@
 #include "platform/joystick.h"
 #include "platform/log.h"
 #include "platform/navigation.h"
+#include "platform/network.h"
 #include "platform/physics.h"
 #include "platform/player_prefs.h"
 #include "platform/random.h"
+#include "platform/system_browser.h"
 #include "platform/ui.h"
 #include "scenes/game_setup.h"
 #include "scenes/gameplay_scene.h"
@@ -250,6 +252,25 @@ class PlaySession {
     for (int i = 0; i < static_cast<int>(std::ceil(seconds / kFrame)); ++i) Frame();
   }
   bool Shown(const char* name) const { return engine_.Find(name) != nullptr; }
+  // The same for a question asked every frame: the objects of the name are looked up once a
+  // second of real time (a search of the whole scene costs as much as a good part of a frame),
+  // and whether one of them is shown is asked every time.
+  struct ShownWatch {
+    const char* name;
+    std::vector<Ref<GameObject>> objects;
+    double lookedAt = -1;
+  };
+  bool Shown(ShownWatch& w) {
+    if (w.lookedAt < 0 || engine_.unscaledTime() - w.lookedAt >= 1) {
+      const std::vector<GameObject*> found = engine_.FindAll(w.name);
+      w.objects.assign(found.begin(), found.end());
+      w.lookedAt = engine_.unscaledTime();
+    }
+    return std::any_of(w.objects.begin(), w.objects.end(), [](const Ref<GameObject>& o) {
+      const GameObject* g = o.get();
+      return g && !g->destroyed() && g->activeInHierarchy();
+    });
+  }
   bool Tap(const char* name);
   std::string Stamp() const { return std::string("[").append(PadLeft(Fixed(engine_.time() - startTime_, 1), 6)) + " s] "; }
   void Say(const std::string& line) { out_ << line << '\n'; }
@@ -660,6 +681,7 @@ int PlaySession::Run(int level, bool fromMenu) {
   outcome_.limit = CityTaskScript::myScript->LevelTime;
   const double giveUpAt = engine_.time() + CityTaskScript::myScript->LevelTime + kOvertime;
   bool announcedDone = false;
+  ShownWatch timeUp{"TimeUpPopUp", {}, -1};
   while (engine_.time() < giveUpAt) {
     outcome_.used = engine_.time() - startTime_;
     outcome_.damage = DinoCollider::myScript ? DinoCollider::myScript->ScoreInGame : 0;
@@ -668,7 +690,7 @@ int PlaySession::Run(int level, bool fromMenu) {
       outcome_.damage = DinoCollider::myScript->ScoreInGame;
       return Finish();
     }
-    if (Shown("TimeUpPopUp")) {
+    if (Shown(timeUp)) {
       Stop();
       Say(Stamp() + "time's up; giving up");
       Tap("retryLevel");
@@ -702,6 +724,14 @@ void PrepareLevel(int level, const std::string& progress, std::ostream& out) {
   if (const MenuScript::Leveldata* data = MenuScript::LevelData(level)) MenuScript::TaskTextt = data->MissionData;
 }
 
+// A run in a window is a player's own: links open in the system's browser and store, and whether
+// the network is reachable is the machine's answer. Headless runs and scripts keep recording the
+// links they open and their settable reachability (`net on|off`).
+void UseTheMachine(Engine& engine) {
+  SystemBrowser::SetLive(true);
+  engine.AddSystem<NetworkWatch>();
+}
+
 // The bot's hands: its own feeds headless, or a device through the window.
 std::unique_ptr<Hands> MakeHands(const PlayOptions& options, Game& game, std::ostream& out) {
   GameWindow* window = game.window();
@@ -731,6 +761,7 @@ int PlayLevel(const PlayOptions& options, int level, std::ostream& out, PlayOutc
     out << "dinostomp play: " << game.windowError() << '\n';
     return 2;
   }
+  if (game.window()) UseTheMachine(game.engine());
   std::unique_ptr<Hands> hands = MakeHands(options, game, out);
   if (!hands) return 2;
   // Every level starts from the same random state, alone or among all twenty.
@@ -833,6 +864,7 @@ int RunWindow(const PlayOptions& options, std::ostream& out) {
     return RunPlay(headless, out);
   }
   Engine& engine = game.engine();
+  UseTheMachine(engine);
   out << "Steer with the arrow keys, WASD, the on-screen stick or a controller's left stick; space or the A button "
          "jumps; Escape or B is back; F11 switches full screen.\n"
       << "Window: " << window->driver() << (window->shadows() ? " driver, shadow map on" : " driver, blob shadows") << std::endl;

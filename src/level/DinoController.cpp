@@ -1,7 +1,7 @@
 #include "level/DinoController.h"
 
 #include <algorithm>
-#include <sstream>
+#include <cstdio>
 #include <string>
 
 #include "level/GameTimerHandler.h"
@@ -28,10 +28,11 @@ const Vector3 kJoystickRightHand{1005, 20, 0};
 float Vertical() { return Input::GetAxis("Vertical"); }
 float Horizontal() { return Input::GetAxis("Horizontal"); }
 
+// As a stream writes it (six significant digits), without a stream: this runs every frame.
 std::string Num(float v) {
-  std::ostringstream out;
-  out << v;
-  return out.str();
+  char text[32];
+  const int n = std::snprintf(text, sizeof text, "%g", static_cast<double>(v));
+  return std::string(text, static_cast<std::size_t>(std::max(n, 0)));
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "platform/camera.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "platform/input.h"
 
@@ -19,13 +21,37 @@ ViewportPixels Pixels(const Rect& viewport) {
 }
 }  // namespace
 
-Camera::Camera() { static const bool once = (TypeRegistry::Register<Camera>(), true); (void)once; }
+namespace {
+// The cameras that are shown, in creation order: main() is asked for every frame.
+struct ShownCameras final : EngineSystem {
+  std::vector<Camera*> cameras;
+};
+
+std::uint64_t g_cameraSerial = 0;
+}  // namespace
+
+Camera::Camera() : serial_(++g_cameraSerial) {
+  static const bool once = (TypeRegistry::Register<Camera>(), true);
+  (void)once;
+}
+
+void Camera::OnEnable() {
+  ShownCameras* shown = engine().GetSystem<ShownCameras>();
+  if (!shown) shown = &engine().AddSystem<ShownCameras>();
+  auto at = std::find_if(shown->cameras.begin(), shown->cameras.end(), [this](const Camera* c) { return c->serial_ > serial_; });
+  shown->cameras.insert(at, this);
+}
+
+void Camera::OnDisable() {
+  if (ShownCameras* shown = engine().GetSystem<ShownCameras>()) std::erase(shown->cameras, this);
+}
 
 Camera* Camera::main() {
   Engine* e = Engine::CurrentOrNull();
-  if (!e) return nullptr;
+  const ShownCameras* shown = e ? e->GetSystem<ShownCameras>() : nullptr;
+  if (!shown) return nullptr;
   Camera* lowest = nullptr;
-  for (Camera* c : e->FindObjectsOfType<Camera>()) {
+  for (Camera* c : shown->cameras) {
     if (!c->isActiveAndEnabled()) continue;
     if (c->gameObject()->CompareTag("MainCamera")) return c;
     if (!lowest || c->depth < lowest->depth) lowest = c;

@@ -9,6 +9,7 @@
 // bottom-left of the screen (the viewport is a normalised part of it) with z the depth along the
 // view: positive in front, negative behind.
 #include <array>
+#include <cstdint>
 
 #include "platform/engine.h"
 #include "platform/math.h"
@@ -60,7 +61,12 @@ class Camera final : public Component {
   /// distance (farClipPlane where that is 0). Whether it falls inside the view rectangle is not
   /// asked. A layer outside 0..31 is never drawn.
   bool IsVisible(const Vector3& world, int layer) const;
+  void OnEnable() override;
+  void OnDisable() override;
   static void Reflect(TypeBuilder<Camera>& t);
+
+ private:
+  std::uint64_t serial_;  // creation order, for main()'s ties
 };
 
 }  // namespace ds

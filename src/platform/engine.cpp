@@ -33,7 +33,7 @@ Engine::~Engine() {
   // ask for a newer one (sound) while it shuts down.
   while (!systems_.empty()) {
     EngineSystem* s = systems_.back().get();
-    std::erase_if(systemIndex_, [s](const auto& kv) { return kv.second == s; });
+    std::replace(systemIndex_.begin(), systemIndex_.end(), s, static_cast<EngineSystem*>(nullptr));
     systems_.pop_back();
   }
   if (g_current == this) g_current = nullptr;
@@ -83,7 +83,6 @@ void Engine::Adopt(Component* c) {
   }
   c->slot_ = static_cast<std::uint32_t>(components_.size());
   components_.push_back(c);
-  walkersDirty_ = true;
   ComponentsChanged();
   if (buildDepth_ > 0) {
     pendingBuild_.push_back(c);
@@ -149,16 +148,22 @@ void Engine::Condemn(GameObject* object) {
   }
 }
 
-void Engine::Destroy(Component* c) {
-  if (!c || c->destroyed_) return;
+// Its last notices (hidden, destroyed); from here on nothing of it runs: no delayed call, no
+// routine, no walk.
+void Engine::Retire(Component* c) {
   DisableNotice(c);
   if (c->awoken_) c->OnDestroy();
   c->destroyed_ = true;
   CancelInvoke(c, {});
   StopRoutines(c);
   if (c->slot_ != kNoSlot) components_[c->slot_] = nullptr;
+  walkersStale_ = true;
+}
+
+void Engine::Destroy(Component* c) {
+  if (!c || c->destroyed_) return;
+  Retire(c);
   componentsDirty_ = true;
-  walkersDirty_ = true;
   ComponentsChanged();
   // Freed at the end of the frame, so a walk that still holds it stays safe.
   doomedComponents_.emplace_back(c);
@@ -186,14 +191,7 @@ void Engine::TearDown(const std::vector<GameObject*>& roots) {
     // By index: a handler may add a component to this very object.
     for (std::size_t i = 0; i < o->components_.size(); ++i) {
       Component* c = o->components_[i].get();
-      if (c->destroyed_) continue;
-      DisableNotice(c);
-      if (c->awoken_) c->OnDestroy();
-      c->destroyed_ = true;
-      CancelInvoke(c, {});
-      StopRoutines(c);
-      if (c->slot_ != kNoSlot) components_[c->slot_] = nullptr;
-      walkersDirty_ = true;
+      if (!c->destroyed_) Retire(c);
     }
     o->activeInHierarchy_ = false;
   }
@@ -205,6 +203,7 @@ void Engine::TearDown(const std::vector<GameObject*>& roots) {
       sib.erase(std::find(sib.begin(), sib.end(), o));
       o->parent_ = nullptr;
     }
+  PruneWalkers();  // before the memory goes
   std::vector<GameObject*> doomed(order.begin(), order.end());
   std::sort(doomed.begin(), doomed.end());
   std::erase_if(objects_, [&](const std::unique_ptr<GameObject>& o) {
@@ -215,6 +214,7 @@ void Engine::TearDown(const std::vector<GameObject*>& roots) {
 void Engine::ApplyDestroys() {
   while (destroysPending_) {
     destroysPending_ = false;
+    PruneWalkers();  // before the memory of destroyed components goes
     std::vector<Ref<Component>> parts;
     parts.swap(doomedComponents_);
     for (auto& r : parts)
@@ -287,6 +287,7 @@ void Engine::RunStarts() {
       c->startQueued_ = false;
       if (c->started_ || c->destroyed_ || !c->isActiveAndEnabled()) continue;
       c->started_ = true;
+      if (c->wants_) joiners_.push_back(c);
       c->Start();
     }
   }
@@ -333,7 +334,8 @@ void Engine::Frame(double realSeconds) {
 // Components added during the walk join the next one; a destroyed one is still in memory until
 // the end of the frame, and fails the checks.
 void Engine::Walk(std::uint8_t wants, void (Component::*moment)()) {
-  if (walkersDirty_) RebuildWalkers();
+  if (!joiners_.empty()) ListJoiners();
+  if (walkersStale_) PruneWalkers();
   const std::vector<Component*>& list = walkers_[wants == Component::kWantsFixed ? 0 : wants == Component::kWantsUpdate ? 1 : 2];
   const std::size_t n = list.size();
   for (std::size_t i = 0; i < n; ++i) {
@@ -341,18 +343,38 @@ void Engine::Walk(std::uint8_t wants, void (Component::*moment)()) {
     if (!c->started_ || !(c->wants_ & wants) || !c->isActiveAndEnabled()) continue;
     (c->*moment)();
     // The default moment says it is not wanted: the component drops out of this walk.
-    if (!(c->wants_ & wants)) walkersDirty_ = true;
+    if (!(c->wants_ & wants)) walkersStale_ = true;
   }
 }
 
-void Engine::RebuildWalkers() {
+// The walk lists are kept, not rebuilt: a level has thousands of components and gains or loses
+// a few with every hit, and going over all of them cost a frame's worth in the frames with hits.
+// A component joins the lists of the moments it wants when it starts (one that has not started
+// cannot run before the next Start phase), in creation order; it leaves them when it dies or
+// drops out. So the hundreds of parts a level keeps hidden for the whole game (map markers, the
+// spare dinosaurs, pages) are never walked past.
+void Engine::ListJoiners() {
   const std::uint8_t bits[3] = {Component::kWantsFixed, Component::kWantsUpdate, Component::kWantsLate};
+  std::erase_if(joiners_, [](const Component* c) { return c->destroyed_; });
+  auto bySlot = [](const Component* a, const Component* b) { return a->slot_ < b->slot_; };
+  std::sort(joiners_.begin(), joiners_.end(), bySlot);
   for (int k = 0; k < 3; ++k) {
-    walkers_[k].clear();
-    for (Component* c : components_)
-      if (c && !c->destroyed_ && (c->wants_ & bits[k])) walkers_[k].push_back(c);
+    std::vector<Component*>& list = walkers_[k];
+    const std::size_t listed = list.size();
+    for (Component* c : joiners_)
+      if (c->wants_ & bits[k]) list.push_back(c);
+    std::inplace_merge(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(listed), list.end(), bySlot);
   }
-  walkersDirty_ = false;
+  joiners_.clear();
+}
+
+void Engine::PruneWalkers() {
+  if (!walkersStale_) return;
+  const std::uint8_t bits[3] = {Component::kWantsFixed, Component::kWantsUpdate, Component::kWantsLate};
+  for (int k = 0; k < 3; ++k)
+    std::erase_if(walkers_[k], [bit = bits[k]](const Component* c) { return c->destroyed_ || !(c->wants_ & bit); });
+  std::erase_if(joiners_, [](const Component* c) { return c->destroyed_; });
+  walkersStale_ = false;
 }
 
 void Engine::RunFrames(int count, double realSecondsEach) {

@@ -22,8 +22,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <typeindex>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/object.h"
@@ -206,6 +204,7 @@ class Engine {
   void Wake(Component* c);
   void EnableNotice(Component* c);
   void DisableNotice(Component* c);
+  void Retire(Component* c);
   void EndBuild();
   void RunStarts();
   void RunTimers();
@@ -216,7 +215,8 @@ class Engine {
   const SceneEntry* FindScene(std::string_view name) const;
   void Compact();
   void Walk(std::uint8_t wants, void (Component::*moment)());
-  void RebuildWalkers();
+  void ListJoiners();
+  void PruneWalkers();
   void Condemn(GameObject* object);
   void RunStep(std::size_t routineIndex);
 
@@ -226,10 +226,13 @@ class Engine {
   bool componentsDirty_ = false;
   std::uint64_t componentGeneration_ = 0;
   void ComponentsChanged();
-  // Per moment (fixed, every frame, late), the components that still want it, in creation order;
-  // rebuilt before a walk whenever a component came, went or stopped wanting one.
+  // Per moment (fixed, every frame, late), the started components that still want it, in
+  // creation order. Components that started since the last walk join before the next one; those
+  // that died or stopped wanting one are taken out before the next walk (and before their memory
+  // is freed).
   std::vector<Component*> walkers_[3];
-  bool walkersDirty_ = true;
+  std::vector<Component*> joiners_;
+  bool walkersStale_ = false;
   std::vector<Component*> pendingBuild_;
   int buildDepth_ = 0;
   std::vector<Ref<Component>> pendingStarts_;
@@ -254,7 +257,16 @@ class Engine {
   int nextSceneToken_ = 1;
 
   std::vector<std::unique_ptr<EngineSystem>> systems_;
-  std::unordered_map<std::type_index, EngineSystem*> systemIndex_;
+  // Systems by a number given to each system type on first use: GetSystem is asked thousands of
+  // times a frame (screen size, input), so it is an index, not a hash of the type's name.
+  std::vector<EngineSystem*> systemIndex_;
+  static std::size_t NextSystemType();
+  template <class S>
+  static std::size_t SystemType() {
+    static const std::size_t type = NextSystemType();
+    return type;
+  }
+  void Index(std::size_t type, EngineSystem* system);
 };
 
 /// Marks its object to survive scene loads.
@@ -300,11 +312,21 @@ T* Engine::FindObjectOfType(bool includeInactive) const {
   return nullptr;
 }
 
+inline std::size_t Engine::NextSystemType() {
+  static std::size_t next = 0;
+  return next++;
+}
+
+inline void Engine::Index(std::size_t type, EngineSystem* system) {
+  if (systemIndex_.size() <= type) systemIndex_.resize(type + 1, nullptr);
+  systemIndex_[type] = system;
+}
+
 template <class S, class... Args>
 S& Engine::AddSystem(Args&&... args) {
   auto sys = std::make_unique<S>(std::forward<Args>(args)...);
   S& ref = *sys;
-  systemIndex_[typeid(S)] = sys.get();
+  Index(SystemType<S>(), sys.get());
   systems_.push_back(std::move(sys));
   return ref;
 }
@@ -312,15 +334,15 @@ S& Engine::AddSystem(Args&&... args) {
 template <class S>
 S& Engine::AdoptSystem(std::unique_ptr<S> system) {
   S& ref = *system;
-  systemIndex_[typeid(S)] = system.get();
+  Index(SystemType<S>(), system.get());
   systems_.push_back(std::move(system));
   return ref;
 }
 
 template <class S>
 S* Engine::GetSystem() const {
-  auto it = systemIndex_.find(typeid(S));
-  return it == systemIndex_.end() ? nullptr : static_cast<S*>(it->second);
+  const std::size_t type = SystemType<S>();
+  return type < systemIndex_.size() ? static_cast<S*>(systemIndex_[type]) : nullptr;
 }
 
 /// Static access to scenes for game code, as the engine's scene manager reads.

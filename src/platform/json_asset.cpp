@@ -3,8 +3,6 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/assets.h"
-
 namespace ds::json_asset {
 namespace {
 
@@ -69,9 +67,14 @@ int Int(const Json& obj, std::string_view key, const std::string& where) {
 }
 
 double Number(const Json& obj, std::string_view key, const std::string& where) {
-  const Json& v = Member(obj, key, where);
-  if (!v.is_number() || !std::isfinite(v.get<double>())) Fault(where, Quoted(key) + " is not a finite number");
-  return v.get<double>();
+  return NumberValue(Member(obj, key, where), Quoted(key), where);
+}
+
+double NumberValue(const Json& v, const std::string& what, const std::string& where) {
+  if (!v.is_number()) Fault(where, what + " is not a number");
+  const double d = v.get<double>();
+  if (!std::isfinite(d)) Fault(where, what + " is not a finite number");
+  return d;
 }
 
 bool Flag(const Json& obj, std::string_view key, const std::string& where) {
@@ -86,25 +89,12 @@ const Json& List(const Json& obj, std::string_view key, const std::string& where
   return v;
 }
 
-std::string Describe(std::string_view name, std::string_view what) {
-  std::string out = Assets::Describe(name);
-  out.append(": ").append(what);
-  return out;
-}
-
-std::optional<Json> ReadDocument(std::string_view name, std::string& error) {
-  const std::optional<std::string> text = Assets::Read(name, error);
-  if (!text) return std::nullopt;
-  Json doc = Json::parse(*text, nullptr, /*allow_exceptions=*/false);
-  if (doc.is_discarded()) {
-    error = Describe(name, "is not valid JSON");
-    return std::nullopt;
-  }
-  if (!doc.is_object()) {
-    error = Describe(name, "does not hold an object");
-    return std::nullopt;
-  }
-  return doc;
+std::optional<Json> ParseDocument(std::string_view text, std::string_view file, std::string& error) {
+  Json doc = Json::parse(text, nullptr, /*allow_exceptions=*/false);
+  const char* fault = doc.is_discarded() ? "is not valid JSON" : !doc.is_object() ? "does not hold an object" : nullptr;
+  if (!fault) return doc;
+  error = std::string(file).append(": ").append(fault);
+  return std::nullopt;
 }
 
 }  // namespace ds::json_asset

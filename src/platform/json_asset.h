@@ -11,6 +11,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/assets.h"
+
 namespace ds::json_asset {
 
 using Json = nlohmann::json;
@@ -42,32 +44,41 @@ std::string Text(const Json& obj, std::string_view key, const std::string& where
 int Int(const Json& obj, std::string_view key, const std::string& where);
 /// A finite number.
 double Number(const Json& obj, std::string_view key, const std::string& where);
+/// `v` itself as a finite number; `what` names it in the message (`"pos"[1]`).
+double NumberValue(const Json& v, const std::string& what, const std::string& where);
 /// true or false.
 bool Flag(const Json& obj, std::string_view key, const std::string& where);
 /// A list.
 const Json& List(const Json& obj, std::string_view key, const std::string& where);
 
-/// "<where the asset lives>: <what>".
-std::string Describe(std::string_view name, std::string_view what);
+/// Parses `text`, the file that `file` names in messages; the document must be an object. Nothing
+/// when it is no JSON object, with `error` saying so ("<file>: is not valid JSON").
+std::optional<Json> ParseDocument(std::string_view text, std::string_view file, std::string& error);
 
-/// Reads and parses the asset `name`; the document must be an object. Nothing when it cannot be
-/// read or is no JSON object, with `error` saying so (naming the file).
-std::optional<Json> ReadDocument(std::string_view name, std::string& error);
+/// Runs `read` on the document in `text` (the file that `file` names). On a fault: nothing, with
+/// `error` set to the file, the entry and the reason.
+template <class Read>
+auto ReadJsonText(std::string_view text, const std::string& file, std::string& error, Read read)
+    -> std::optional<decltype(read(Json{}))> {
+  const std::optional<Json> doc = ParseDocument(text, file, error);
+  if (!doc) return std::nullopt;
+  try {
+    return read(*doc);
+  } catch (const JsonFault& e) {
+    error = file + ": " + e.what();
+  } catch (const Json::exception& e) {  // a value of an unexpected kind deep inside
+    error = file + ": " + e.what();
+  }
+  return std::nullopt;
+}
 
 /// Runs `read` on the asset's document. On a fault: nothing, with `error` set to the file's
 /// description, the entry and the reason.
 template <class Read>
 auto LoadJsonAsset(std::string_view name, std::string& error, Read read) -> std::optional<decltype(read(Json{}))> {
-  const std::optional<Json> doc = ReadDocument(name, error);
-  if (!doc) return std::nullopt;
-  try {
-    return read(*doc);
-  } catch (const JsonFault& e) {
-    error = Describe(name, e.what());
-  } catch (const Json::exception& e) {  // a value of an unexpected kind deep inside
-    error = Describe(name, e.what());
-  }
-  return std::nullopt;
+  const std::optional<std::string> text = Assets::Read(name, error);
+  if (!text) return std::nullopt;
+  return ReadJsonText(*text, Assets::Describe(name), error, read);
 }
 
 }  // namespace ds::json_asset

@@ -41,12 +41,29 @@ float Positive(const Json& obj, const char* key, const std::string& where, float
   return f;
 }
 
+// A list of exactly `n` numbers.
+bool Numbers(const Json& v, std::size_t n) {
+  if (!v.is_array() || v.size() != n) return false;
+  for (const Json& x : v)
+    if (!x.is_number()) return false;
+  return true;
+}
+
+Vector2 PairOf(const Json& v) { return {v[0].get<float>(), v[1].get<float>()}; }
+
 Vector3 Vec3Of(const Json& obj, const char* key, const std::string& where, Vector3 fallback) {
   const Json* v = Opt(obj, key);
   if (!v) return fallback;
-  if (!v->is_array() || v->size() != 3 || !(*v)[0].is_number() || !(*v)[1].is_number() || !(*v)[2].is_number())
-    Bad(where, std::string("\"") + key + "\" is not three numbers");
+  if (!Numbers(*v, 3)) Bad(where, std::string("\"") + key + "\" is not three numbers");
   return {(*v)[0].get<float>(), (*v)[1].get<float>(), (*v)[2].get<float>()};
+}
+
+// The text at `key`, when there is one.
+std::optional<std::string> TextOf(const Json& obj, const char* key, const std::string& where) {
+  const Json* v = Opt(obj, key);
+  if (!v) return std::nullopt;
+  if (!v->is_string()) Bad(where, std::string("\"") + key + "\" is not a text");
+  return v->get<std::string>();
 }
 
 Vector3 Size(const Json& obj, const std::string& where) {
@@ -54,6 +71,22 @@ Vector3 Size(const Json& obj, const std::string& where) {
   const Vector3 s = Vec3Of(obj, "size", where, {1, 1, 1});
   if (!(s.x > 0 && s.y > 0 && s.z > 0)) Bad(where, "\"size\" must be more than 0 on every axis");
   return s;
+}
+
+// Runs `read` on the JSON document in `text`; text that is no JSON, or a fault `read` finds, is
+// refused into `error` naming `file`.
+template <class Read>
+bool ReadJson(const std::string& file, const std::string& text, std::string& error, Read read) {
+  try {
+    read(Json::parse(text));
+  } catch (const Json::exception& e) {
+    error = file + ": not JSON: " + e.what();
+    return false;
+  } catch (const BadModel& e) {
+    error = e.what();
+    return false;
+  }
+  return true;
 }
 
 Clip ClipNamed(const Json& v, const std::string& where) {
@@ -106,8 +139,7 @@ float ModelDef::radius() const {
 }
 
 bool ModelLibrary::LoadPalette(const std::string& file, const std::string& text, std::string& error) {
-  try {
-    const Json doc = Json::parse(text);
+  return ReadJson(file, text, error, [&](const Json& doc) {
     const Json* colors = doc.is_object() ? Opt(doc, "colors") : nullptr;
     if (!colors || !colors->is_object()) Bad(file, "has no \"colors\" object");
     for (auto it = colors->begin(); it != colors->end(); ++it) {
@@ -116,14 +148,7 @@ bool ModelLibrary::LoadPalette(const std::string& file, const std::string& text,
         Bad(file + ": colour " + it.key(), "is not \"#RRGGBB\" or \"#RRGGBBAA\"");
       palette_[it.key()] = c;
     }
-  } catch (const Json::exception& e) {
-    error = file + ": not JSON: " + e.what();
-    return false;
-  } catch (const BadModel& e) {
-    error = e.what();
-    return false;
-  }
-  return true;
+  });
 }
 
 namespace {
@@ -143,15 +168,13 @@ MeshData ShapeMesh(const Json& s, const std::string& where) {
   }
   if (k == "bevel") return shapes::BevelBox(Size(s, where), Number(s, "bevel", where, 0.1f));
   if (k == "taper") {
-    const Json* top = Opt(s, "top");
-    Vector2 t{1, 1};
-    if (top) {
-      if (!top->is_array() || top->size() != 2 || !(*top)[0].is_number() || !(*top)[1].is_number())
-        Bad(where, "\"top\" is not two numbers");
-      t = {(*top)[0].get<float>(), (*top)[1].get<float>()};
-      if (t.x < 0 || t.y < 0) Bad(where, "\"top\" must not be negative");
+    Vector2 top{1, 1};
+    if (const Json* t = Opt(s, "top")) {
+      if (!Numbers(*t, 2)) Bad(where, "\"top\" is not two numbers");
+      top = PairOf(*t);
+      if (top.x < 0 || top.y < 0) Bad(where, "\"top\" must not be negative");
     }
-    return shapes::Taper(Size(s, where), t);
+    return shapes::Taper(Size(s, where), top);
   }
   if (k == "cylinder" || k == "cone") {
     const float r = Positive(s, "radius", where, 0.5f), h = Positive(s, "height", where, 1);
@@ -168,9 +191,8 @@ MeshData ShapeMesh(const Json& s, const std::string& where) {
     if (!pts || !pts->is_array() || pts->size() < 3) Bad(where, "\"points\" must list at least three [x, y] points");
     std::vector<Vector2> outline;
     for (const Json& p : *pts) {
-      if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number())
-        Bad(where, "a point is not [x, y]");
-      outline.push_back({p[0].get<float>(), p[1].get<float>()});
+      if (!Numbers(p, 2)) Bad(where, "a point is not [x, y]");
+      outline.push_back(PairOf(p));
     }
     return shapes::Extrude(outline, Positive(s, "depth", where, 0.2f));
   }
@@ -186,8 +208,7 @@ glm::mat4 Placement(const Json& s, const std::string& where) {
 }  // namespace
 
 bool ModelLibrary::LoadFile(const std::string& file, const std::string& text, std::string& error) {
-  try {
-    const Json doc = Json::parse(text);
+  return ReadJson(file, text, error, [&](const Json& doc) {
     const Json* models = doc.is_object() ? Opt(doc, "models") : nullptr;
     if (!models || !models->is_object()) Bad(file, "has no \"models\" object");
     for (auto it = models->begin(); it != models->end(); ++it) {
@@ -210,10 +231,7 @@ bool ModelLibrary::LoadFile(const std::string& file, const std::string& text, st
       if (const Json* clips = Opt(m, "clips")) {
         const std::string cw = where + ": clips";
         if (!clips->is_object()) Bad(cw, "is not an object");
-        if (const Json* p = Opt(*clips, "param")) {
-          if (!p->is_string()) Bad(cw, "\"param\" is not a text");
-          def.param = p->get<std::string>();
-        }
+        if (std::optional<std::string> param = TextOf(*clips, "param", cw)) def.param = *param;
         if (const Json* v = Opt(*clips, "values")) {
           if (!v->is_array()) Bad(cw, "\"values\" is not a list");
           for (const Json& c : *v) def.values.push_back(ClipNamed(c, cw));
@@ -252,9 +270,8 @@ bool ModelLibrary::LoadFile(const std::string& file, const std::string& text, st
           const std::string sw = pw + ": shape " + std::to_string(si + 1);
           if (!s.is_object()) Bad(sw, "is not an object");
           std::uint32_t color = 0xffffffffu;
-          if (const Json* c = Opt(s, "color")) {
-            if (!c->is_string()) Bad(sw, "\"color\" is not a text");
-            const std::string name = c->get<std::string>();
+          if (const std::optional<std::string> c = TextOf(s, "color", sw)) {
+            const std::string& name = *c;
             auto pal = palette_.find(name);
             if (pal != palette_.end()) color = pal->second;
             else if (!ParseVertexColor(name.c_str(), color)) Bad(sw, "unknown colour \"" + name + "\"");
@@ -296,14 +313,7 @@ bool ModelLibrary::LoadFile(const std::string& file, const std::string& text, st
       def.mesh.Bounds(def.boundsMin, def.boundsMax);
       models_.emplace(def.name, std::move(def));
     }
-  } catch (const Json::exception& e) {
-    error = file + ": not JSON: " + e.what();
-    return false;
-  } catch (const BadModel& e) {
-    error = e.what();
-    return false;
-  }
-  return true;
+  });
 }
 
 bool ModelLibrary::Load(std::string& error) {
@@ -312,25 +322,16 @@ bool ModelLibrary::Load(std::string& error) {
   if (!index) return false;
   std::vector<std::string> files;
   std::string palette;
-  try {
-    const Json doc = Json::parse(*index);
+  const bool read = ReadJson(indexName, *index, error, [&](const Json& doc) {
     if (!doc.is_object() || !doc.contains("files") || !doc["files"].is_array())
       Bad(indexName, "has no \"files\" list");
     for (const Json& f : doc["files"]) {
       if (!f.is_string()) Bad(indexName, "a file name is not a text");
       files.push_back(f.get<std::string>());
     }
-    if (doc.contains("palette")) {
-      if (!doc["palette"].is_string()) Bad(indexName, "\"palette\" is not a text");
-      palette = doc["palette"].get<std::string>();
-    }
-  } catch (const Json::exception& e) {
-    error = indexName + ": not JSON: " + e.what();
-    return false;
-  } catch (const BadModel& e) {
-    error = e.what();
-    return false;
-  }
+    palette = TextOf(doc, "palette", indexName).value_or("");
+  });
+  if (!read) return false;
   if (!palette.empty()) {
     auto text = Assets::Read(palette, error);
     if (!text || !LoadPalette(palette, *text, error)) return false;

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include <DetourCommon.h>
 #include <DetourCrowd.h>
@@ -13,6 +14,7 @@
 #include <DetourNavMeshQuery.h>
 #include <Recast.h>
 
+#include "platform/camera.h"
 #include "platform/log.h"
 
 namespace ds {
@@ -33,6 +35,12 @@ constexpr int kMaxQueryNodes = 8192;
 constexpr float kSlideAtMost = 2;
 // Below this speed an agent keeps the heading it has.
 constexpr float kTurnSpeed = 0.1f;
+// Agents farther than this from the main camera step at a quarter of the frame rate, a quarter
+// of them each frame; one that comes back within kNearAgain steps every frame again. Out there a
+// walker's step of a few centimetres covers less than a pixel of a phone's screen.
+constexpr float kFarAway = 100, kNearAgain = 90;
+constexpr int kFarGroups = 4;
+constexpr int kFirstCrowdSize = 16;
 
 void Corners(const NavBox& b, float out[12]) {
   const float c = std::cos(glm::radians(b.heading)), s = std::sin(glm::radians(b.heading));
@@ -53,29 +61,50 @@ float HeadingOf(const Vector3& v) { return glm::degrees(std::atan2(v.x, v.z)); }
 // --- the system --------------------------------------------------------------------------------
 
 struct NavigationSystem::Impl {
+  // One of Detour's crowds, with the agents in its slots. Crowd 0 holds the agents near the
+  // viewer and steps every frame; crowds 1 to kFarGroups hold the far ones and take turns, one a
+  // frame, each stepping by the game time owed since its last turn.
+  struct Crowd {
+    dtCrowd* crowd = nullptr;
+    int capacity = 0;
+    int count = 0;
+    std::vector<NavMeshAgent*> bySlot;  // crowd index -> agent
+    float owed = 0;
+  };
+
   dtNavMesh* mesh = nullptr;
   dtNavMeshQuery* query = nullptr;
-  dtCrowd* crowd = nullptr;
+  std::array<Crowd, 1 + kFarGroups> crowds;
   NavMeshBuildSettings settings;
   double buildMs = 0;
   int polygons = 0;
   std::vector<NavMeshAgent*> agents;       // every switched-on agent, placed or not
-  std::vector<NavMeshAgent*> bySlot;       // crowd index -> agent
   std::vector<int> filterMasks;            // crowd filter index -> area mask
+  unsigned turn = 0;                       // frames stepped, to pick the far crowd whose turn it is
 
   ~Impl() { Drop(); }
 
   void Drop() {
     for (NavMeshAgent* a : agents) a->slot_ = -1;
-    bySlot.clear();
     filterMasks.clear();
-    dtFreeCrowd(crowd);
+    for (Crowd& c : crowds) {
+      dtFreeCrowd(c.crowd);
+      c = {};
+    }
     dtFreeNavMeshQuery(query);
     dtFreeNavMesh(mesh);
-    crowd = nullptr;
     query = nullptr;
     mesh = nullptr;
     polygons = 0;
+  }
+
+  dtCrowd* CrowdOf(const NavMeshAgent* a) const {
+    return a->slot_ >= 0 ? crowds[static_cast<std::size_t>(a->crowd_)].crowd : nullptr;
+  }
+  int placed() const {
+    int n = 0;
+    for (const Crowd& c : crowds) n += c.count;
+    return n;
   }
 
   dtQueryFilter Filter(int mask) const {
@@ -95,8 +124,103 @@ struct NavigationSystem::Impl {
     }
     filterMasks.push_back(mask);
     const int index = static_cast<int>(filterMasks.size() - 1);
-    *crowd->getEditableFilter(index) = Filter(mask);
+    for (Crowd& c : crowds)
+      if (c.crowd) *c.crowd->getEditableFilter(index) = Filter(mask);
     return index;
+  }
+
+  // A crowd is made small and grows by doubling (up to the settings' limit): Detour's step walks
+  // every slot a crowd has, used or not.
+  bool Make(Crowd& c, int capacity) {
+    dtCrowd* made = dtAllocCrowd();
+    if (!made || !made->init(capacity, 3.0f, mesh)) {
+      dtFreeCrowd(made);
+      return false;
+    }
+    for (std::size_t i = 0; i < filterMasks.size(); ++i)
+      *made->getEditableFilter(static_cast<int>(i)) = Filter(filterMasks[i]);
+    // The agents of a crowd that grows move over with all they are doing.
+    std::vector<NavMeshAgent*> seated;
+    seated.swap(c.bySlot);
+    for (NavMeshAgent* a : seated) {
+      if (!a) continue;
+      const int slot = Copy(c.crowd->getAgent(a->slot_), *made);  // cannot fail: there is more room
+      a->slot_ = slot;
+      if (slot >= 0) Seat(c, a, slot, false);
+      else --c.count;
+    }
+    dtFreeCrowd(c.crowd);
+    c.crowd = made;
+    c.capacity = capacity;
+    return true;
+  }
+
+  bool Room(Crowd& c) {
+    if (c.crowd && c.count < c.capacity) return true;
+    if (!mesh) return false;
+    const int wanted = std::min(c.crowd ? c.capacity * 2 : kFirstCrowdSize, std::max(1, settings.maxAgents));
+    return wanted > c.capacity && Make(c, wanted);
+  }
+
+  void Seat(Crowd& c, NavMeshAgent* a, int slot, bool counted = true) {
+    if (c.bySlot.size() <= static_cast<std::size_t>(slot)) c.bySlot.resize(static_cast<std::size_t>(slot) + 1, nullptr);
+    c.bySlot[static_cast<std::size_t>(slot)] = a;
+    if (counted) ++c.count;
+    a->crowd_ = static_cast<int>(&c - crowds.data());
+    a->slot_ = slot;
+  }
+
+  void Unseat(Crowd& c, NavMeshAgent* a) {
+    c.crowd->removeAgent(a->slot_);
+    c.bySlot[static_cast<std::size_t>(a->slot_)] = nullptr;
+    --c.count;
+    a->slot_ = -1;
+  }
+
+  // Puts a copy of an agent into another crowd as it stands: its path, its speed and its request
+  // go with it, so nothing about its walk changes but the crowd that steps it. A request still
+  // being planned is asked for again there (the plan lives in the old crowd's queue).
+  static int Copy(const dtCrowdAgent* was, dtCrowd& to) {
+    const int slot = to.addAgent(was->npos, &was->params);
+    if (slot < 0) return -1;
+    dtCrowdAgent* now = to.getEditableAgent(slot);
+    now->corridor.reset(was->corridor.getFirstPoly(), was->corridor.getPos());
+    if (was->corridor.getPathCount() > 0)
+      now->corridor.setCorridor(was->corridor.getTarget(), was->corridor.getPath(), was->corridor.getPathCount());
+    now->state = was->state;
+    now->partial = was->partial;
+    now->topologyOptTime = was->topologyOptTime;
+    now->desiredSpeed = was->desiredSpeed;
+    dtVcopy(now->npos, was->npos);
+    dtVcopy(now->dvel, was->dvel);
+    dtVcopy(now->nvel, was->nvel);
+    dtVcopy(now->vel, was->vel);
+    now->targetReplanTime = was->targetReplanTime;
+    switch (was->targetState) {
+      case DT_CROWDAGENT_TARGET_REQUESTING:
+      case DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE:
+      case DT_CROWDAGENT_TARGET_WAITING_FOR_PATH:
+        to.requestMoveTarget(slot, was->targetRef, was->targetPos);
+        break;
+      default:
+        now->targetState = was->targetState;
+        now->targetRef = was->targetRef;
+        dtVcopy(now->targetPos, was->targetPos);
+        now->targetReplan = was->targetReplan;
+        now->targetPathqRef = DT_PATHQ_INVALID;
+        break;
+    }
+    return slot;
+  }
+
+  // Moves an agent to another crowd.
+  bool Carry(NavMeshAgent* a, Crowd& from, Crowd& to) {
+    if (!Room(to)) return false;
+    const int slot = Copy(from.crowd->getAgent(a->slot_), *to.crowd);
+    if (slot < 0) return false;
+    Unseat(from, a);
+    Seat(to, a, slot);
+    return true;
   }
 
   bool Nearest(const Vector3& at, const float* halfExtents, int mask, dtPolyRef& ref, Vector3& point) const {
@@ -127,10 +251,12 @@ struct NavigationSystem::Impl {
     return p;
   }
 
+  // A new agent starts near, stepped every frame; if it is far it joins a far crowd on that
+  // crowd's turn.
   void Place(NavMeshAgent* a) {
     a->slot_ = -1;
     a->velocity_ = Vec3::zero;
-    if (!crowd) return;
+    if (!mesh) return;
     const Vector3 at = a->transform().position();
     dtPolyRef ref = 0;
     Vector3 point;
@@ -138,16 +264,15 @@ struct NavigationSystem::Impl {
       Debug::LogWarning("Navigation: " + a->gameObject()->name + " is not near the navigation mesh");
       return;
     }
+    Crowd& near = crowds[0];
     const dtCrowdAgentParams params = Params(*a);
-    const int slot = crowd->addAgent(&point.x, &params);
+    const int slot = placed() < settings.maxAgents && Room(near) ? near.crowd->addAgent(&point.x, &params) : -1;
     if (slot < 0) {
       Debug::LogError("Navigation: the crowd is full (" + std::to_string(settings.maxAgents) + " agents); " +
                       a->gameObject()->name + " stays off the mesh");
       return;
     }
-    if (bySlot.size() <= static_cast<std::size_t>(slot)) bySlot.resize(static_cast<std::size_t>(slot) + 1, nullptr);
-    bySlot[static_cast<std::size_t>(slot)] = a;
-    a->slot_ = slot;
+    Seat(near, a, slot);
     a->transform().SetPosition(point);
     a->written_ = a->transform().position();
     a->standing_ = point;
@@ -155,10 +280,7 @@ struct NavigationSystem::Impl {
   }
 
   void Unplace(NavMeshAgent* a) {
-    if (a->slot_ >= 0 && crowd) {
-      crowd->removeAgent(a->slot_);
-      bySlot[static_cast<std::size_t>(a->slot_)] = nullptr;
-    }
+    if (a->slot_ >= 0) Unseat(crowds[static_cast<std::size_t>(a->crowd_)], a);
     a->slot_ = -1;
     a->velocity_ = Vec3::zero;
   }
@@ -167,7 +289,7 @@ struct NavigationSystem::Impl {
     dtPolyRef ref = 0;
     Vector3 point;
     if (!Nearest(target, kDestinationHalfExtents, a->areaMask, ref, point)) return false;
-    if (!crowd->requestMoveTarget(a->slot_, ref, &point.x)) return false;
+    if (!CrowdOf(a)->requestMoveTarget(a->slot_, ref, &point.x)) return false;
     a->target_ = point;
     a->hasDestination_ = true;
     return true;
@@ -176,7 +298,8 @@ struct NavigationSystem::Impl {
   // Game code moved the object: the agent goes with it, keeping its destination. A short move
   // slides the agent's path along the mesh; a jump places it afresh and plans again.
   void Follow(NavMeshAgent* a, const Vector3& at) {
-    dtCrowdAgent* ag = crowd->getEditableAgent(a->slot_);
+    dtCrowd* crowd = CrowdOf(a);
+    dtCrowdAgent* ag = crowd ? crowd->getEditableAgent(a->slot_) : nullptr;
     if (!ag) return;
     const Vector3 was{ag->npos[0], ag->npos[1], ag->npos[2]};
     if (glm::distance(was, at) < kSlideAtMost && ag->corridor.getPathCount() > 0) {
@@ -201,12 +324,43 @@ struct NavigationSystem::Impl {
     if (a->hasDestination_ && !Request(a, a->target_)) a->hasDestination_ = false;
   }
 
+  // After its crowd stepped by `dt`: the agent writes its place and heading to its object.
+  void Write(NavMeshAgent* a, float dt) {
+    dtCrowd* crowd = CrowdOf(a);
+    const dtCrowdAgent* ag = crowd->getAgent(a->slot_);
+    const Vector3 pos{ag->npos[0], ag->npos[1], ag->npos[2]};
+    Vector3 vel{ag->vel[0], ag->vel[1], ag->vel[2]};
+    if (a->hasDestination_ && a->stoppingDistance > 0 && glm::distance(pos, a->target_) <= a->stoppingDistance) {
+      crowd->resetMoveTarget(a->slot_);
+      dtVset(crowd->getEditableAgent(a->slot_)->vel, 0, 0, 0);
+      a->hasDestination_ = false;
+      vel = Vec3::zero;
+    }
+    a->velocity_ = vel;
+    Transform& t = a->transform();
+    // An agent standing still leaves its object alone, so nothing downstream sees a move.
+    if (pos == a->standing_) return;
+    a->standing_ = pos;
+    t.SetPosition(pos);
+    if (glm::length(Vector2(vel.x, vel.z)) > kTurnSpeed) {
+      const Vector3 facing = t.rotation() * Vec3::forward;
+      const float now = HeadingOf(facing);
+      float turn = HeadingOf(vel) - now;
+      while (turn > 180) turn -= 360;
+      while (turn < -180) turn += 360;
+      const float most = a->angularSpeed * dt;
+      t.SetRotation(AngleAxis(now + std::clamp(turn, -most, most), Vec3::up));
+    }
+    a->written_ = t.position();
+  }
+
   void Step(float dt) {
     for (NavMeshAgent* a : agents) {
       if (a->slot_ < 0) continue;
       const Vector3 at = a->transform().position();
       if (at != a->written_) Follow(a, at);
       // Designer values may change at any time.
+      dtCrowd* crowd = CrowdOf(a);
       dtCrowdAgent* ag = crowd->getEditableAgent(a->slot_);
       if (ag->params.maxSpeed != a->speed || ag->params.maxAcceleration != a->acceleration ||
           ag->params.radius != a->radius) {
@@ -214,34 +368,43 @@ struct NavigationSystem::Impl {
         crowd->updateAgentParameters(a->slot_, &params);
       }
     }
-    crowd->update(dt, nullptr);
+    const int due = 1 + static_cast<int>(turn++ % kFarGroups);
+    for (int g = 1; g <= kFarGroups; ++g) crowds[static_cast<std::size_t>(g)].owed += dt;
+    Crowd& near = crowds[0];
+    Crowd& far = crowds[static_cast<std::size_t>(due)];
+    const float farDt = std::exchange(far.owed, 0.f);
+    if (near.count > 0) near.crowd->update(dt, nullptr);
+    if (far.count > 0) far.crowd->update(farDt, nullptr);
     for (NavMeshAgent* a : agents) {
       if (a->slot_ < 0) continue;
-      const dtCrowdAgent* ag = crowd->getAgent(a->slot_);
-      const Vector3 pos{ag->npos[0], ag->npos[1], ag->npos[2]};
-      Vector3 vel{ag->vel[0], ag->vel[1], ag->vel[2]};
-      if (a->hasDestination_ && a->stoppingDistance > 0 && glm::distance(pos, a->target_) <= a->stoppingDistance) {
-        crowd->resetMoveTarget(a->slot_);
-        dtVset(crowd->getEditableAgent(a->slot_)->vel, 0, 0, 0);
-        a->hasDestination_ = false;
-        vel = Vec3::zero;
+      if (a->crowd_ == 0) Write(a, dt);
+      else if (a->crowd_ == due) Write(a, farDt);
+    }
+    Regroup(near, far);
+  }
+
+  // Both crowds have just stepped to the same moment, so an agent can change between them
+  // without gaining or losing time: near ones that went far join the far crowd (as long as it
+  // holds no more than its share of the far agents), far ones that came near join the near one.
+  void Regroup(Crowd& near, Crowd& far) {
+    const Camera* viewer = Camera::main();
+    const Vector3 eye = viewer ? viewer->transform().position() : Vec3::zero;
+    auto distance = [&](const NavMeshAgent* a) {
+      const float* p = CrowdOf(a)->getAgent(a->slot_)->npos;
+      return glm::distance(Vector3(p[0], p[1], p[2]), eye);
+    };
+    int leaving = 0, farAgents = 0;
+    for (std::size_t g = 1; g < crowds.size(); ++g) farAgents += crowds[g].count;
+    if (viewer)
+      for (NavMeshAgent* a : agents) leaving += a->slot_ >= 0 && a->crowd_ == 0 && distance(a) > kFarAway;
+    const int share = (farAgents + leaving + kFarGroups - 1) / kFarGroups;
+    for (NavMeshAgent* a : agents) {
+      if (a->slot_ < 0) continue;
+      if (a->crowd_ == 0) {
+        if (viewer && far.count < share && distance(a) > kFarAway) Carry(a, near, far);
+      } else if (&crowds[static_cast<std::size_t>(a->crowd_)] == &far) {
+        if (!viewer || distance(a) < kNearAgain) Carry(a, far, near);
       }
-      a->velocity_ = vel;
-      Transform& t = a->transform();
-      // An agent standing still leaves its object alone, so nothing downstream sees a move.
-      if (pos == a->standing_) continue;
-      a->standing_ = pos;
-      t.SetPosition(pos);
-      if (glm::length(Vector2(vel.x, vel.z)) > kTurnSpeed) {
-        const Vector3 facing = t.rotation() * Vec3::forward;
-        const float now = HeadingOf(facing);
-        float turn = HeadingOf(vel) - now;
-        while (turn > 180) turn -= 360;
-        while (turn < -180) turn += 360;
-        const float most = a->angularSpeed * dt;
-        t.SetRotation(AngleAxis(now + std::clamp(turn, -most, most), Vec3::up));
-      }
-      a->written_ = t.position();
     }
   }
 };
@@ -401,8 +564,7 @@ bool NavigationSystem::Load(const std::string& baked, const NavMeshBuildSettings
     return false;
   }
   w.query = dtAllocNavMeshQuery();
-  w.crowd = dtAllocCrowd();
-  if (dtStatusFailed(w.query->init(w.mesh, kMaxQueryNodes)) || !w.crowd->init(s.maxAgents, 3.0f, w.mesh)) {
+  if (dtStatusFailed(w.query->init(w.mesh, kMaxQueryNodes)) || !w.Room(w.crowds[0])) {
     w.Drop();
     error = "Detour could not make the queries or the crowd";
     return false;
@@ -508,7 +670,7 @@ int NavigationSystem::activeAgents() const {
 void NavigationSystem::AfterUpdate() {
   Impl& w = *impl_;
   const float dt = static_cast<float>(Engine::Current().deltaTime());
-  if (!w.crowd || !(dt > 0)) return;
+  if (!w.mesh || !(dt > 0)) return;
   w.Step(dt);
 }
 
@@ -534,13 +696,13 @@ void NavigationSystem::Remove(NavMeshAgent* a) {
 }
 
 bool NavigationSystem::Destine(NavMeshAgent* a, const Vector3& target) {
-  if (a->slot_ < 0 || !impl_->crowd) return false;
+  if (!impl_->CrowdOf(a)) return false;
   return impl_->Request(a, target);
 }
 
 void NavigationSystem::Halt(NavMeshAgent* a) {
   a->hasDestination_ = false;
-  if (a->slot_ >= 0 && impl_->crowd) impl_->crowd->resetMoveTarget(a->slot_);
+  if (dtCrowd* crowd = impl_->CrowdOf(a)) crowd->resetMoveTarget(a->slot_);
 }
 
 // --- facade --------------------------------------------------------------------------------------
@@ -582,7 +744,7 @@ bool NavMeshAgent::Warp(const Vector3& position) {
   if (!s || slot_ < 0) return false;
   transform().SetPosition(position);
   s->impl_->Follow(this, position);
-  const dtCrowdAgent* ag = s->impl_->crowd->getAgent(slot_);
+  const dtCrowdAgent* ag = s->impl_->CrowdOf(this)->getAgent(slot_);
   transform().SetPosition({ag->npos[0], ag->npos[1], ag->npos[2]});
   written_ = transform().position();
   return true;

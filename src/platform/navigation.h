@@ -14,7 +14,10 @@
 //   answers isOnNavMesh false. Switched off, it leaves the crowd; switched on again it is placed
 //   afresh where its object stands, with no destination.
 // - Agents move once a frame, after the delayed calls, waiting routines and tweens and before
-//   LateUpdate, by the frame's game time (nothing moves at time scale 0). SetDestination plans a
+//   LateUpdate, by the frame's game time (nothing moves at time scale 0). Agents farther than
+//   100 units from the main camera move every fourth frame instead, by the time of the four
+//   frames, a quarter of them each frame; they come back to every frame within 90 units, and
+//   without a camera every agent moves every frame. SetDestination plans a
 //   path to the mesh point nearest the destination; the crowd accelerates the agent at
 //   `acceleration` up to `speed`, steers it along its path and stops it once it is within
 //   stoppingDistance of the end. After the move the agent writes its position to its object and
@@ -179,7 +182,8 @@ class NavMeshAgent final : public Component {
 
  private:
   friend class NavigationSystem;
-  int slot_ = -1;  // index in the crowd, -1 while off the mesh
+  int slot_ = -1;  // index in its crowd, -1 while off the mesh
+  int crowd_ = 0;  // which of the system's crowds steps it
   bool registered_ = false;
   bool hasDestination_ = false;
   Vector3 target_{0, 0, 0};

@@ -2,17 +2,16 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <limits>
 #include <map>
 #include <memory>
 #include <set>
-#include <stdexcept>
 #include <unordered_map>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/assets.h"
+#include "platform/json_asset.h"
 #include "platform/log.h"
 #include "platform/pointer_relay.h"
 
@@ -21,6 +20,7 @@ namespace {
 
 using Json = nlohmann::json;
 using Kind = PageElementKind;
+using json_asset::NumberValue;
 
 // Built by appending: GCC 12 reports false overlaps for chains of + on temporaries.
 template <class... Parts>
@@ -39,13 +39,7 @@ std::string Joined(const std::vector<std::string>& parts) {
 }
 
 // A fault in the file; the message names the element. Caught by Parse itself.
-struct BadEntry : std::runtime_error {
-  using std::runtime_error::runtime_error;
-};
-
-[[noreturn]] void Bad(const std::string& where, const std::string& why) {
-  throw BadEntry(where.empty() ? why : Cat(where, ": ", why));
-}
+[[noreturn]] void Bad(const std::string& where, const std::string& why) { json_asset::Fault(where, why); }
 
 // --- the vocabulary ------------------------------------------------------------------------------
 
@@ -115,19 +109,12 @@ int Whole(const Json& v, const std::string& where, const std::string& what) {
   return static_cast<int>(n);
 }
 
-double Number(const Json& v, const std::string& where, const std::string& what) {
-  if (!v.is_number()) Bad(where, Cat(what, " is not a number"));
-  const double d = v.get<double>();
-  if (!std::isfinite(d)) Bad(where, Cat(what, " is not a finite number"));
-  return d;
-}
-
 Vector2 Pair(const Json& v, const std::string& where, const char* key, bool nonNegative) {
   if (!v.is_array() || v.size() != 2) Bad(where, Cat(Field(key), " is not a list of two numbers"));
   Vector2 out;
   for (int i = 0; i < 2; ++i) {
-    out[i] =
-        static_cast<float>(Number(v[static_cast<std::size_t>(i)], where, Cat(Field(key), "[", std::to_string(i), "]")));
+    const std::string what = Cat(Field(key), "[", std::to_string(i), "]");
+    out[i] = static_cast<float>(NumberValue(v[static_cast<std::size_t>(i)], what, where));
     if (nonNegative && out[i] < 0) Bad(where, Cat(Field(key), " must not be negative"));
   }
   return out;
@@ -265,7 +252,7 @@ PageElement Reader::Element(const Json& j, const std::string& parentPath, const 
       if (!clip || !length) Bad(where, "a sound needs a \"clip\" and a \"length\"");
       e.clip.name = TextOf(*clip, where, "clip");
       if (e.clip.name.empty()) Bad(where, "\"clip\" is empty");
-      e.clip.length = static_cast<float>(Number(*length, where, "\"length\""));
+      e.clip.length = static_cast<float>(NumberValue(*length, "\"length\"", where));
       if (!(e.clip.length > 0)) Bad(where, "\"length\" must be above 0 seconds");
       break;
     }
@@ -367,7 +354,7 @@ PageHandler Reader::Handler(const Json& j, const std::string& where, const char*
     if (kind == "int") {
       arg.literal = Whole(a, where, what);
     } else if (kind == "float") {
-      arg.literal = Number(a, where, what);
+      arg.literal = NumberValue(a, what, where);
     } else if (kind == "bool") {
       if (!a.is_boolean()) Bad(where, Cat(what, " is not true or false"));
       arg.literal = a.get<bool>();
@@ -630,7 +617,7 @@ std::optional<PageFile> PageFile::Parse(std::string file, std::string_view text,
       page.needs_.emplace_back(need.name, path);
     }
     return page;
-  } catch (const BadEntry& e) {
+  } catch (const json_asset::JsonFault& e) {
     error = Cat(file, ": ", e.what());
   } catch (const Json::parse_error& e) {
     error = Cat(file, ": is not valid JSON: ", WithoutExceptionId(e.what()));

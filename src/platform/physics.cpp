@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -24,10 +25,17 @@ constexpr float kSmallestMass = 1e-4f;
 // A static that moves (a walking person, a driving car) keeps bounds this much larger than its
 // shape in the broadphase and updates them only once it leaves them: the broadphase's own margin
 // is a few centimetres, so it would otherwise re-sort every mover every step.
+// The bounds also reach as far ahead as the mover goes in kMoverLookAhead seconds at the speed of
+// its last move (at most kMoverReach), so a car re-sorts as seldom as a walker.
 constexpr float kMoverMargin = 1.0f;
-// Statics that never moved are re-read one slice at a time, so a static that game code moves for
-// the first time is followed within this many steps; once it has moved it is re-read every step.
+constexpr float kMoverLookAhead = 0.5f, kMoverReach = 8.0f;
+// Statics that stand still are re-read one slice at a time, so a static that game code moves for
+// the first time is followed within this many steps; once it has moved it is re-read every step,
+// until it has stood still for kMoverRest steps (an animal the dinosaur has left behind, a car at
+// the end of its route): then it goes back to the slices, and its next first move is again
+// followed within kStaticSlices steps.
 constexpr std::size_t kStaticSlices = 8;
+constexpr unsigned kMoverRest = 120;
 // Bullet's own thresholds (0.8 m/s) put slow-rolling objects to sleep mid-roll.
 constexpr float kSleepLinear = 0.1f, kSleepAngular = 0.1f;
 
@@ -67,6 +75,11 @@ struct WakeInBox final : btBroadphaseAabbCallback {
 bool Within(const btVector3& lo, const btVector3& hi, const btVector3& outerLo, const btVector3& outerHi) {
   return lo.x() >= outerLo.x() && lo.y() >= outerLo.y() && lo.z() >= outerLo.z() && hi.x() <= outerHi.x() &&
          hi.y() <= outerHi.y() && hi.z() <= outerHi.z();
+}
+
+template <class T>
+bool Same(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 
 bool IsAncestor(const GameObject* maybeAncestor, const GameObject* o) {
@@ -178,9 +191,15 @@ struct PhysicsSystem::Entry {
     Quaternion rotation;
   };
   std::vector<Link> chain;
+  // The parents' part of the world rotation and scale (root down to the parent), kept while no
+  // link above the object itself changes: a mover mostly moves only itself.
+  Quaternion parentRotation{1, 0, 0, 0};
+  Vector3 parentScale{1, 1, 1};
+  bool parentUniform = true, parentsKnown = false;
   // A static that game code has moved: re-read every step, and kept in the broadphase with
   // roomier bounds (moverLo..moverHi, once fatBounds) than its shape's.
   bool mover = false;
+  unsigned stillSteps = 0;  // refreshes since a mover last moved
   bool fatBounds = false;
   btVector3 moverLo{0, 0, 0}, moverHi{0, 0, 0};
   float mass = 0, drag = 0, angularDrag = 0;
@@ -242,7 +261,12 @@ struct PhysicsSystem::Impl {
   std::vector<Notice> notices, delivering;
   std::vector<std::pair<Ref<GameObject>, Ref<GameObject>>> scripted, scriptedDelivering;
   std::vector<Ref<Component>> receivers;
-  std::vector<Entry*> sleepers;  // sleeping dynamic bodies, gathered at each sync
+  // Sleeping dynamic bodies and their bounds, gathered at each sync (asleep, they do not move).
+  struct Sleeper {
+    Entry* entry;
+    btVector3 lo, hi;
+  };
+  std::vector<Sleeper> sleepers;
   std::size_t slice = 0;
   float fallLimit = -50;
 
@@ -284,7 +308,9 @@ struct PhysicsSystem::Impl {
     watch.push_back(&e);
   }
 
-  static bool Settled(const Entry& e) { return e.owner && e.kind == Entry::Kind::Static && !e.mover && !e.dirty; }
+  static bool Settled(const Entry& e) {
+    return e.owner && e.kind == Entry::Kind::Static && !e.dirty && (!e.mover || e.stillSteps >= kMoverRest);
+  }
 
   // Frees an entry taken out of the world and off the watch list.
   void Erase(Entry& e) {
@@ -305,35 +331,74 @@ struct PhysicsSystem::Impl {
     return Pose(p + q * e.offset, q);
   }
 
-  static void Snapshot(Entry& e) {
-    e.chain.clear();
-    for (const GameObject* o = e.owner; o; o = o->parent())
-      e.chain.push_back({o, o->transform.localPosition, o->transform.localScale, o->transform.localRotation});
-  }
-
-  static bool ChainUnchanged(const Entry& e) {
+  // Brings the snapshot of the local poses down the parent chain up to date in one walk; true
+  // when any of them (or the chain itself) changed, that is when the world pose may have.
+  static bool ReadChain(Entry& e) {
     std::size_t i = 0;
+    bool changed = false;
     for (const GameObject* o = e.owner; o; o = o->parent(), ++i) {
-      if (i >= e.chain.size()) return false;
-      const Entry::Link& l = e.chain[i];
       const Transform& t = o->transform;
-      if (l.object != o || l.position != t.localPosition || l.rotation != t.localRotation || l.scale != t.localScale)
-        return false;
+      if (i == e.chain.size()) {
+        e.chain.push_back({o, t.localPosition, t.localScale, t.localRotation});
+        changed = true;
+        e.parentsKnown = e.parentsKnown && i == 0;
+        continue;
+      }
+      Entry::Link& l = e.chain[i];
+      // Compared bit for bit: cheaper, and a NaN that stays put is no change.
+      if (l.object == o && Same(l.position, t.localPosition) && Same(l.rotation, t.localRotation) &&
+          Same(l.scale, t.localScale))
+        continue;
+      l = {o, t.localPosition, t.localScale, t.localRotation};
+      changed = true;
+      e.parentsKnown = e.parentsKnown && i == 0;
     }
-    return i == e.chain.size();
+    if (i != e.chain.size()) {
+      e.chain.resize(i);
+      changed = true;
+      e.parentsKnown = false;
+    }
+    return changed;
   }
 
-  // Wakes the sleeping bodies whose bounds meet `co`'s: those resting on a static solid that
-  // moved or vanished notice it. Only bodies can sleep, and they are few beside the statics.
-  void WakeSleepersAround(const btCollisionObject& co) {
-    if (sleepers.empty()) return;
-    btVector3 lo, hi;
-    co.getCollisionShape()->getAabb(co.getWorldTransform(), lo, hi);
-    for (Entry* s : sleepers) {
-      if (!s->rigid || s->rigid->isActive()) continue;
-      btVector3 slo, shi;
-      s->rigid->getAabb(slo, shi);
-      if (TestAabbAgainstAabb2(lo, hi, slo, shi)) s->rigid->activate(true);
+  // The world pose and scale from the snapshot, computed in the very order Transform computes
+  // position(), rotation() and lossyScale(), so the values are the same to the bit.
+  struct WorldPose {
+    Vector3 position, scale;
+    Quaternion rotation;
+  };
+  static WorldPose PoseOf(Entry& e) {
+    const std::vector<Entry::Link>& c = e.chain;
+    const std::size_t n = c.size();
+    WorldPose w{c[0].position, c[0].scale, c[0].rotation};
+    if (n == 1) return w;
+    for (std::size_t i = 1; i < n; ++i) w.position = c[i].rotation * (c[i].scale * w.position) + c[i].position;
+    if (!e.parentsKnown) {
+      e.parentRotation = c[n - 1].rotation;
+      e.parentScale = c[n - 1].scale;
+      e.parentUniform = true;
+      for (std::size_t i = n - 1; i-- > 1;) {
+        e.parentRotation = e.parentRotation * c[i].rotation;
+        e.parentUniform = e.parentUniform && Uniform(e.parentScale);
+        if (e.parentUniform) e.parentScale = e.parentScale * c[i].scale;
+      }
+      e.parentsKnown = true;
+    }
+    w.rotation = e.parentRotation * c[0].rotation;
+    // Under a parent scaled unevenly the scale comes from the matrix: rare, and left to Transform.
+    w.scale = e.parentUniform && Uniform(e.parentScale) ? e.parentScale * c[0].scale : e.owner->transform.lossyScale();
+    return w;
+  }
+  static bool Uniform(const Vector3& s) { return s.x == s.y && s.y == s.z; }
+
+  // Wakes the sleeping bodies whose bounds meet a static's bounds before or after its move:
+  // those resting on a static solid that moved notice it. Only bodies can sleep, and they are
+  // few beside the statics.
+  void WakeSleepersAround(const btVector3& lo, const btVector3& hi, const btVector3& lo2, const btVector3& hi2) {
+    for (const Sleeper& s : sleepers) {
+      btRigidBody* rigid = s.entry->rigid;
+      if (!rigid || rigid->isActive()) continue;
+      if (TestAabbAgainstAabb2(lo, hi, s.lo, s.hi) || TestAabbAgainstAabb2(lo2, hi2, s.lo, s.hi)) rigid->activate(true);
     }
   }
 
@@ -461,12 +526,12 @@ struct PhysicsSystem::Impl {
     e.dirty = false;
     e.fatBounds = false;
     if (e.empty()) return;
-    Transform& t = e.owner->transform;
-    e.position = t.position();
-    e.rotation = t.rotation();
-    e.scale = t.lossyScale();
+    ReadChain(e);
+    const WorldPose w = PoseOf(e);
+    e.position = w.position;
+    e.rotation = w.rotation;
+    e.scale = w.scale;
     BuildShape(e);
-    Snapshot(e);
     const btTransform pose = ShapePose(e, e.position, e.rotation);
 
     if (!e.body) {
@@ -528,40 +593,45 @@ struct PhysicsSystem::Impl {
     }
   }
 
-  bool ShapeChanged(const Entry& e, bool chainMoved) const {
+  bool ShapeChanged(const Entry& e, const WorldPose* moved) const {
     if (e.body && e.body->isKinematic != (e.kind == Entry::Kind::Kinematic)) return true;
-    if (chainMoved && e.owner->transform.lossyScale() != e.scale) return true;
+    if (moved && moved->scale != e.scale) return true;
     for (const Collider* c : e.colliders)
       if (c->Describe() != c->built_) return true;
     return false;
   }
 
   // Follows a transform that game code moved.
-  void FollowTransform(Entry& e) {
-    const Transform& t = e.owner->transform;
-    const Vector3 p = t.position();
-    const Quaternion q = t.rotation();
+  void FollowTransform(Entry& e, const WorldPose& w) {
+    const Vector3 p = w.position;
+    const Quaternion q = w.rotation;
     if (p == e.position && q == e.rotation) return;
+    const Vector3 moved = p - e.position;
     e.position = p;
     e.rotation = q;
     const btTransform pose = ShapePose(e, p, q);
     switch (e.kind) {
       case Entry::Kind::Static: {
-        WakeSleepersAround(*e.co);
+        btVector3 wasLo, wasHi, lo, hi;
+        if (!sleepers.empty()) e.shape->getAabb(e.co->getWorldTransform(), wasLo, wasHi);
         e.co->setWorldTransform(pose);
-        btVector3 lo, hi;
         e.shape->getAabb(pose, lo, hi);
+        if (!sleepers.empty()) WakeSleepersAround(wasLo, wasHi, lo, hi);
         e.mover = true;
+        // The broadphase hears of it only when it leaves its roomy bounds: in between it may
+        // settle among the standing objects, and the move out costs no more than a re-sort.
         if (!e.fatBounds || !Within(lo, hi, e.moverLo, e.moverHi)) {
           const btVector3 margin(kMoverMargin, kMoverMargin, kMoverMargin);
+          Vector3 ahead = moved * static_cast<float>(kMoverLookAhead / dt);
+          if (const float reach = glm::length(ahead); reach > kMoverReach) ahead *= kMoverReach / reach;
+          const btVector3 lead = ToBt(ahead);
           e.moverLo = lo - margin;
           e.moverHi = hi + margin;
+          e.moverLo.setMin(lo + lead - margin);
+          e.moverHi.setMax(hi + lead + margin);
           e.fatBounds = true;
+          broadphase.setAabb(e.co->getBroadphaseHandle(), e.moverLo, e.moverHi, &dispatcher);
         }
-        // Told every step it moves, even with the same bounds: that keeps it among the
-        // broadphase's moving objects instead of shuttling between its two trees.
-        broadphase.setAabb(e.co->getBroadphaseHandle(), e.moverLo, e.moverHi, &dispatcher);
-        WakeSleepersAround(*e.co);
         break;
       }
       case Entry::Kind::Kinematic:
@@ -613,14 +683,13 @@ struct PhysicsSystem::Impl {
   // Brings the world up to date with the components: deletes what left, rebuilds what changed,
   // follows moved transforms and, before a step, pushes velocities and forces.
   void Refresh(Entry& e, bool stepping) {
-    const bool moved = !ChainUnchanged(e);
-    if (e.dirty || ShapeChanged(e, moved)) {
+    const bool moved = ReadChain(e);
+    e.stillSteps = moved ? 0 : std::min(e.stillSteps + 1, kMoverRest);
+    const WorldPose w = moved ? PoseOf(e) : WorldPose{};
+    if (e.dirty || ShapeChanged(e, moved ? &w : nullptr)) {
       Build(e);
     } else {
-      if (moved) {
-        FollowTransform(e);
-        Snapshot(e);
-      }
+      if (moved) FollowTransform(e, w);
       if (e.body && BodySettingsChanged(e)) ApplyBodySettings(e);
     }
     if (e.body && e.rigid) PushMotion(e, stepping);
@@ -638,7 +707,10 @@ struct PhysicsSystem::Impl {
         Erase(e);
         continue;
       }
-      if (e.kind == Entry::Kind::Dynamic && !e.rigid->isActive()) sleepers.push_back(&e);
+      if (e.kind == Entry::Kind::Dynamic && !e.rigid->isActive()) {
+        Sleeper& s = sleepers.emplace_back(Sleeper{&e, {}, {}});
+        e.rigid->getAabb(s.lo, s.hi);
+      }
       ++i;
     }
     for (std::size_t i = 0; i < watch.size();) {
@@ -681,9 +753,10 @@ struct PhysicsSystem::Impl {
       t.SetPosition(FromBt(pose.getOrigin()) - q * e.offset);
       t.SetRotation(q);
       // What the transform reads back, so the next sync does not mistake rounding for a move.
-      e.position = t.position();
-      e.rotation = t.rotation();
-      Snapshot(e);
+      ReadChain(e);
+      const WorldPose w = PoseOf(e);
+      e.position = w.position;
+      e.rotation = w.rotation;
       if (e.position.y < fallLimit) CatchFall(e);
     }
   }
@@ -706,8 +779,8 @@ struct PhysicsSystem::Impl {
     e.rigid->setAngularVelocity(btVector3(0, 0, 0));
     e.rigid->clearForces();
     e.velocity = e.angularVelocity = Vec3::zero;
-    FollowTransform(e);
-    Snapshot(e);
+    ReadChain(e);
+    FollowTransform(e, PoseOf(e));
   }
 
   static Vector3 VelocityOf(const Entry& e) {

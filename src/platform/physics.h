@@ -10,10 +10,10 @@
 //   since the last step is pushed: moved transforms (a dynamic body whose transform was moved is
 //   teleported there, keeping its velocity), a written `velocity`, added forces, changed collider
 //   sizes, masses and constraints. After it, dynamic bodies write their pose and velocity back.
-//   Bodies, statics that have moved before and anything whose components came or went are read
-//   every step; a static that has never moved is read once every 8 steps (a city of props costs
-//   nothing while it stands), so its first move is followed within 8 steps, and every one after
-//   at the next. A ray cast reads everything first.
+//   Bodies, statics that have moved in the last 2 s and anything whose components came or went
+//   are read every step; any other static is read once every 8 steps (a city of props costs
+//   nothing while it stands), so a static's first move after standing still is followed within
+//   8 steps, and every one after at the next. A ray cast reads everything first.
 // - Contacts: a pair of objects that touches after a step and did not after the previous one has
 //   begun touching; every component of both objects then hears OnCollisionEnter (only pairs where
 //   at least one object has a body). The notices are collected during the step and handed out

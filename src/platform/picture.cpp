@@ -115,7 +115,7 @@ PictureStore& PictureStore::Ensure(Engine& engine) {
 std::string PictureStore::Add(std::shared_ptr<const Picture> picture) {
   if (!picture) return {};
   if (auto it = names_.find(picture.get()); it != names_.end()) return it->second;
-  std::string name = "picture:" + std::to_string(next_++);
+  std::string name = std::string(kNamePrefix) + std::to_string(next_++);
   names_[picture.get()] = name;
   byName_[name] = std::move(picture);
   return name;
@@ -124,6 +124,13 @@ std::string PictureStore::Add(std::shared_ptr<const Picture> picture) {
 std::shared_ptr<const Picture> PictureStore::Find(std::string_view spriteName) const {
   auto it = byName_.find(std::string(spriteName));
   return it == byName_.end() ? nullptr : it->second;
+}
+
+void PictureStore::Remove(std::string_view spriteName) {
+  auto it = byName_.find(std::string(spriteName));
+  if (it == byName_.end()) return;
+  names_.erase(it->second.get());
+  byName_.erase(it);
 }
 
 }  // namespace ds

@@ -10,7 +10,9 @@
 //   `error`. Nothing partial is ever returned.
 // - A picture is immutable once made and shared by everything that shows it.
 // - PictureStore hands each picture a sprite name of its own ("picture:1", "picture:2", ...),
-//   which an Image shows like any designer sprite; the store belongs to one engine.
+//   which an Image shows like any designer sprite; the store belongs to one engine. A name is
+//   never given out twice, so a picture dropped from the store (Remove) shows nowhere again, and
+//   a window frees what it held for it.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -49,11 +51,15 @@ std::shared_ptr<const Picture> DecodePicture(std::string_view bytes, std::string
 
 class PictureStore final : public EngineSystem {
  public:
+  /// What every name the store gives out starts with.
+  static constexpr std::string_view kNamePrefix = "picture:";
   static PictureStore& Ensure(Engine& engine);
   /// The sprite name under which `picture` shows from now on (the same name for the same picture).
   std::string Add(std::shared_ptr<const Picture> picture);
   /// The picture behind a name Add gave out, or null.
   std::shared_ptr<const Picture> Find(std::string_view spriteName) const;
+  /// Drops the picture behind a name (nothing when the store has none).
+  void Remove(std::string_view spriteName);
 
  private:
   std::unordered_map<std::string, std::shared_ptr<const Picture>> byName_;

@@ -14,6 +14,7 @@
 #include "platform/input.h"
 #include "platform/joystick.h"
 #include "platform/log.h"
+#include "platform/picture.h"
 
 namespace ds {
 struct FontSet {
@@ -303,6 +304,11 @@ bool UiPainter::Init(std::string& error) {
 }
 
 const UiPainter::Sprite& UiPainter::SpriteNamed(const std::string& name) {
+  if (name.starts_with(PictureStore::kNamePrefix)) {
+    const PictureTextures::Texture* t = pictures_.Find(name);
+    picture_ = t ? Sprite{0, 0, 1, 1, 0, t->width, t->height, t->id} : Sprite{};
+    return picture_;
+  }
   auto it = sprites_.find(name);
   if (it != sprites_.end()) return it->second;
   if (!reported_[name]) {
@@ -348,6 +354,10 @@ const UiPainter::Glyph* UiPainter::GlyphFor(int face, int px, std::uint32_t cp) 
   auto [pos, inserted] = glyphs_.emplace(key, g);
   (void)inserted;
   return pos->second.w >= 0 ? &pos->second : nullptr;
+}
+
+void UiPainter::Use(unsigned texture) {
+  if (runs_.empty() || runs_.back().texture != texture) runs_.push_back({texture, batch_.size()});
 }
 
 void UiPainter::Quad(Rect r, float u0, float v0, float u1, float v1, const Color& c) {
@@ -399,7 +409,8 @@ void UiPainter::PlacedQuad(const Vertex (&corners)[4]) {
 }
 
 void UiPainter::DrawSprite(const Sprite& s, Rect r, const Color& c, float fill) {
-  if (c.a <= 0 || r.width <= 0 || r.height <= 0) return;
+  if (c.a <= 0 || r.width <= 0 || r.height <= 0 || s.w <= 0) return;
+  Use(s.texture);
   if (fill < 1) {
     const float f = std::clamp(fill, 0.0f, 1.0f);
     if (f <= 0) return;
@@ -438,6 +449,7 @@ void UiPainter::DrawText(const Text& text, Rect r, float scale) {
   const int face = text.fontSize >= fonts_->titleFrom ? 1 : 0;
   TTF_Font* font = fonts_->Get(face, px);
   if (!font) return;
+  Use(0);
   struct Placed {
     const Glyph* g;
     Color color;
@@ -561,11 +573,13 @@ void UiPainter::DrawWidget(const Widget& w, float scale) {
 
 void UiPainter::Draw(Engine& engine, int width, int height) {
   batch_.clear();
+  runs_.clear();
+  pictures_.BeginFrame(engine.GetSystem<PictureStore>());
   screenW_ = static_cast<float>(width);
   screenH_ = static_cast<float>(height);
   turned_ = false;
   clip_.reset();
-  for (ScreenPicture* p : pictures_.Get(engine))
+  for (ScreenPicture* p : screenPictures_.Get(engine))
     if (p->isActiveAndEnabled() && !p->texture.empty()) DrawSprite(SpriteNamed(p->texture), p->ScreenRect(), p->color);
   const float scale = Canvas::ScaleFactor();
   for (Widget* w : WidgetsInDrawOrder()) DrawWidget(*w, scale);
@@ -578,13 +592,17 @@ void UiPainter::Draw(Engine& engine, int width, int height) {
   glUseProgram(program_.id);
   glUniform2f(program_.U("uScreen"), screenW_, screenH_);
   glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, texture_);
   glUniform1i(program_.U("uAtlas"), 0);
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch_.size() * sizeof(Vertex)), batch_.data(), GL_STREAM_DRAW);
-  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(batch_.size()));
-  renderer_.CountDraw(static_cast<long>(batch_.size() / 3));
+  for (std::size_t i = 0; i < runs_.size(); ++i) {
+    const std::size_t end = i + 1 < runs_.size() ? runs_[i + 1].first : batch_.size();
+    if (end == runs_[i].first) continue;
+    glBindTexture(GL_TEXTURE_2D, runs_[i].texture ? runs_[i].texture : texture_);
+    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(runs_[i].first), static_cast<GLsizei>(end - runs_[i].first));
+    renderer_.CountDraw(static_cast<long>((end - runs_[i].first) / 3));
+  }
   glBindVertexArray(0);
   glDisable(GL_BLEND);
 }

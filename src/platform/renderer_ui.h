@@ -16,7 +16,11 @@
 //   the left.
 // - A widget turned about the page's z (its object's rotation) is drawn turned about its centre;
 //   one under a clipping widget (Widget::clipsChildren) is cut to that one's rectangle, on the
-//   CPU, so the batch stays one draw.
+//   CPU, so clipping adds no draw.
+// - A downloaded picture's name ("picture:N", picture.h) draws the store's picture from a texture
+//   of its own (picture_textures.h), with the widget's rectangle, colour and alpha; a name the
+//   store does not have draws nothing. The batch then breaks into one draw per run of quads from
+//   the same texture, in draw order.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -25,6 +29,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/picture_textures.h"
 #include "platform/renderer.h"
 #include "platform/ui.h"
 
@@ -43,7 +48,8 @@ class UiPainter {
   struct Sprite {
     float u0, v0, u1, v1;  // in the atlas
     float border = 0;      // pixels of the picture kept unstretched at each edge (0: stretch all)
-    int w = 0, h = 0;      // picture size in pixels
+    int w = 0, h = 0;      // picture size in pixels (0: nothing to draw)
+    unsigned texture = 0;  // 0: the atlas
   };
   struct Glyph {
     float u0, v0, u1, v1;
@@ -58,6 +64,7 @@ class UiPainter {
   bool AddPicture(const std::string& name, const std::vector<std::uint32_t>& pixels, int w, int h, float border);
   const Sprite& SpriteNamed(const std::string& name);
   const Glyph* GlyphFor(int font, int px, std::uint32_t codepoint);
+  void Use(unsigned texture);
   void Quad(Rect r, float u0, float v0, float u1, float v1, const Color& c);
   /// A quad as the current widget shows it: turned about its centre, cut to its clip rectangle.
   void PlacedQuad(const Vertex (&corners)[4]);
@@ -76,6 +83,13 @@ class UiPainter {
   std::unordered_map<std::uint64_t, Glyph> glyphs_;
   std::unique_ptr<FontSet> fonts_;
   std::vector<Vertex> batch_;
+  struct Run {
+    unsigned texture;
+    std::size_t first;
+  };
+  std::vector<Run> runs_;  // where the quads of each texture start in the batch
+  PictureTextures pictures_;
+  Sprite picture_;         // the downloaded picture SpriteNamed gave last
   std::string buttonSprite_ = "button", toggleOn_ = "toggle_on", toggleOff_ = "toggle_off";
   float screenW_ = 1, screenH_ = 1;
   // How the widget being drawn is placed: its turn (cosine, sine) about `pivot_`, its clip.
@@ -83,7 +97,7 @@ class UiPainter {
   float cos_ = 1, sin_ = 0;
   float pivotX_ = 0, pivotY_ = 0;
   std::optional<Rect> clip_;
-  ComponentsOfTypeCache<ScreenPicture> pictures_;
+  ComponentsOfTypeCache<ScreenPicture> screenPictures_;
 };
 
 }  // namespace ds

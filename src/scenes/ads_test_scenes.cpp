@@ -16,8 +16,8 @@
 #include "ads/TwitterFollowHandler.h"
 #include "ads/UpgradeSample.h"
 #include "ads/YoutubeSubscribeHandler.h"
-#include "platform/log.h"
 #include "platform/page_loader.h"
+#include "scenes/scene_pages.h"
 
 namespace ds {
 namespace {
@@ -28,13 +28,9 @@ using K = PageElementKind;
 constexpr int kSampleSocialCoins = 50;
 
 std::optional<Page> BuildPage(Engine& engine, const char* scene, const char* asset, std::vector<PageNeed> needs) {
-  std::string error;
-  const std::optional<PageFile> file = PageFile::Read(asset, std::move(needs), error);
-  if (!file) {
-    Debug::LogError(error + "; the scene \"" + scene + "\" is not built");
-    return std::nullopt;
-  }
-  return file->Build(engine);
+  PageFile file;
+  if (!ReadScenePages(scene, {{file, asset, std::move(needs)}})) return std::nullopt;
+  return file.Build(engine);
 }
 
 template <class Handler>

@@ -1,78 +1,40 @@
 #include "scenes/city_layout.h"
 
-#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <set>
-#include <stdexcept>
 
-#include <nlohmann/json.hpp>
-
-#include "platform/assets.h"
+#include "platform/json_asset.h"
 #include "platform/log.h"
 
 namespace ds {
 namespace {
 
-using Json = nlohmann::json;
+namespace ja = json_asset;
+using ja::Entry;
+using ja::Fault;
+using ja::Flag;
+using ja::Int;
+using ja::Json;
+using ja::List;
+using ja::Member;
+using ja::Text;
 
-// A fault in the file; the message names the entry. Caught by the loader itself.
-struct BadEntry : std::runtime_error {
-  using std::runtime_error::runtime_error;
-};
-
-[[noreturn]] void Bad(const std::string& where, const std::string& why) {
-  throw BadEntry(where.empty() ? why : where + ": " + why);
-}
-
-const Json& Member(const Json& obj, const char* key, const std::string& where) {
-  if (!obj.is_object()) Bad(where, "is not an object");
-  auto it = obj.find(key);
-  if (it == obj.end()) Bad(where, std::string("has no \"") + key + "\"");
-  return *it;
-}
-
-std::string Text(const Json& obj, const char* key, const std::string& where) {
-  const Json& v = Member(obj, key, where);
-  if (!v.is_string() || v.get<std::string>().empty()) Bad(where, std::string("\"") + key + "\" is not a non-empty text");
-  return v.get<std::string>();
-}
-
-float Number(const Json& v, const std::string& where, const std::string& what) {
-  if (!v.is_number()) Bad(where, what + " is not a number");
-  const double d = v.get<double>();
-  if (!std::isfinite(d)) Bad(where, what + " is not a finite number");
-  return static_cast<float>(d);
-}
-
+// Positions, sizes and headings are floats.
 float Number(const Json& obj, const char* key, const std::string& where) {
-  return Number(Member(obj, key, where), where, std::string("\"") + key + "\"");
+  return static_cast<float>(ja::Number(obj, key, where));
 }
 
 Vector3 Triple(const Json& obj, const char* key, const std::string& where, bool positive) {
   const Json& v = Member(obj, key, where);
-  if (!v.is_array() || v.size() != 3) Bad(where, std::string("\"") + key + "\" is not a list of three numbers");
+  if (!v.is_array() || v.size() != 3) Fault(where, std::string("\"") + key + "\" is not a list of three numbers");
   Vector3 out;
   for (int i = 0; i < 3; ++i) {
-    out[i] = Number(v[static_cast<std::size_t>(i)], where, std::string("\"") + key + "\"[" + std::to_string(i) + "]");
-    if (positive && !(out[i] > 0)) Bad(where, std::string("\"") + key + "\" must be above 0 on every axis");
+    out[i] = static_cast<float>(ja::NumberValue(v[static_cast<std::size_t>(i)],
+                                                std::string("\"") + key + "\"[" + std::to_string(i) + "]", where));
+    if (positive && !(out[i] > 0)) Fault(where, std::string("\"") + key + "\" must be above 0 on every axis");
   }
   return out;
-}
-
-const Json& List(const Json& obj, const char* key, const std::string& where) {
-  const Json& v = Member(obj, key, where);
-  if (!v.is_array()) Bad(where, std::string("\"") + key + "\" is not a list");
-  return v;
-}
-
-std::string Entry(const char* list, std::size_t i) { return std::string(list) + "[" + std::to_string(i) + "]"; }
-
-Json ParseJson(const std::string& text) {
-  Json doc = Json::parse(text, nullptr, /*allow_exceptions=*/false);
-  if (doc.is_discarded()) Bad("", "is not valid JSON");
-  if (!doc.is_object()) Bad("", "does not hold an object");
-  return doc;
 }
 
 CityKind ReadKind(const Json& k, const std::string& where) {
@@ -82,30 +44,17 @@ CityKind ReadKind(const Json& k, const std::string& where) {
   const Json& children = List(k, "children", where);
   for (std::size_t i = 0; i < children.size(); ++i) {
     const std::string at = where + " " + Entry("children", i);
-    const Json& active = Member(children[i], "active", at);
-    if (!active.is_boolean()) Bad(at, "\"active\" is not true or false");
-    kind.children.push_back({Text(children[i], "name", at), active.get<bool>()});
+    const bool active = Flag(children[i], "active", at);
+    kind.children.push_back({Text(children[i], "name", at), active});
   }
   return kind;
-}
-
-bool Flag(const Json& obj, const char* key, const std::string& where) {
-  const Json& v = Member(obj, key, where);
-  if (!v.is_boolean()) Bad(where, std::string("\"") + key + "\" is not true or false");
-  return v.get<bool>();
-}
-
-int Whole(const Json& obj, const char* key, const std::string& where) {
-  const Json& v = Member(obj, key, where);
-  if (!v.is_number_integer()) Bad(where, std::string("\"") + key + "\" is not a whole number");
-  return v.get<int>();
 }
 
 // An entry's own name, which its list keeps unique.
 std::string Named(const Json& o, std::string& where, std::set<std::string>& names, const char* what) {
   std::string name = Text(o, "name", where);
   where += " (\"" + name + "\")";
-  if (!names.insert(name).second) Bad(where, std::string("the name is used by an earlier ") + what);
+  if (!names.insert(name).second) Fault(where, std::string("the name is used by an earlier ") + what);
   return name;
 }
 
@@ -124,13 +73,13 @@ CityNavigation ReadNavigation(const Json& n, const CityLayout& city) {
   nav.agentRadius = Number(n, "agentRadius", where);
   nav.agentHeight = Number(n, "agentHeight", where);
   nav.maxClimb = Number(n, "maxClimb", where);
-  if (!(nav.cellSize >= 0.1f && nav.cellSize <= 2)) Bad(where, "\"cellSize\" must lie from 0.1 to 2");
+  if (!(nav.cellSize >= 0.1f && nav.cellSize <= 2)) Fault(where, "\"cellSize\" must lie from 0.1 to 2");
   if (!(nav.agentRadius >= 0 && nav.agentHeight > 0 && nav.maxClimb >= 0))
-    Bad(where, "the agent's radius, height and climb must not be negative");
+    Fault(where, "the agent's radius, height and climb must not be negative");
   const Json& cuts = List(n, "cutKinds", where);
   for (std::size_t i = 0; i < cuts.size(); ++i) {
     if (!cuts[i].is_string() || !city.kinds.contains(cuts[i].get<std::string>()))
-      Bad(where + " " + Entry("cutKinds", i), "is not one of \"kinds\"");
+      Fault(where + " " + Entry("cutKinds", i), "is not one of \"kinds\"");
     nav.cutKinds.push_back(cuts[i].get<std::string>());
   }
   const Json& areas = List(n, "areas", where);
@@ -142,8 +91,8 @@ CityNavigation ReadNavigation(const Json& n, const CityLayout& city) {
     a.position = Triple(areas[i], "pos", at, false);
     a.size = Triple(areas[i], "size", at, true);
     a.heading = Number(areas[i], "heading", at);
-    a.area = Whole(areas[i], "area", at);
-    if (a.area < 2 || a.area > 15) Bad(at, "\"area\" must lie from 2 to 15 (0 is the ground, 1 a cut-out)");
+    a.area = Int(areas[i], "area", at);
+    if (a.area < 2 || a.area > 15) Fault(at, "\"area\" must lie from 2 to 15 (0 is the ground, 1 a cut-out)");
     nav.areas.push_back(std::move(a));
   }
   return nav;
@@ -154,7 +103,7 @@ CityRouteLoop ReadLoop(const Json& o, const std::string& where) {
   if (loop == "none") return CityRouteLoop::None;
   if (loop == "loop") return CityRouteLoop::Loop;
   if (loop == "pingpong") return CityRouteLoop::PingPong;
-  Bad(where, "\"loop\" is \"" + loop + "\", not none, loop or pingpong");
+  Fault(where, "\"loop\" is \"" + loop + "\", not none, loop or pingpong");
 }
 
 // Every object the life section drives must be in the city, and drive only once.
@@ -162,8 +111,8 @@ const CityObject& Driven(const CityLayout& city, const Json& o, const std::strin
                          std::set<std::string>& driven) {
   const std::string name = Text(o, "object", where);
   const CityObject* obj = city.Object(name);
-  if (!obj) Bad(where, "object \"" + name + "\" is not one of \"objects\"");
-  if (!driven.insert(name).second) Bad(where, "object \"" + name + "\" is already given life by an earlier entry");
+  if (!obj) Fault(where, "object \"" + name + "\" is not one of \"objects\"");
+  if (!driven.insert(name).second) Fault(where, "object \"" + name + "\" is already given life by an earlier entry");
   return *obj;
 }
 
@@ -179,7 +128,8 @@ CityLife ReadLife(const Json& l, const CityLayout& city) {
     r.name = Named(refs[i], where, names, "entry");
     const Json& points = List(refs[i], "points", where);
     if (points.size() != kCityRefPoints)
-      Bad(where, "holds " + std::to_string(points.size()) + " points, " + std::to_string(kCityRefPoints) + " expected");
+      Fault(where,
+            "holds " + std::to_string(points.size()) + " points, " + std::to_string(kCityRefPoints) + " expected");
     r.points = Points(points, where);
     life.refPoints.push_back(std::move(r));
   }
@@ -193,7 +143,8 @@ CityLife ReadLife(const Json& l, const CityLayout& city) {
     p.heading = Number(pools[i], "heading", where);
     const Json& people = List(pools[i], "people", where);
     if (people.size() != kCityPoolPeople)
-      Bad(where, "holds " + std::to_string(people.size()) + " people, a pool holds " + std::to_string(kCityPoolPeople));
+      Fault(where,
+            "holds " + std::to_string(people.size()) + " people, a pool holds " + std::to_string(kCityPoolPeople));
     for (std::size_t k = 0; k < people.size(); ++k) {
       const std::string at = where + " " + Entry("people", k);
       p.people.push_back({Triple(people[k], "offset", at, false), Number(people[k], "heading", at)});
@@ -210,7 +161,7 @@ CityLife ReadLife(const Json& l, const CityLayout& city) {
     life.wanderers.push_back(std::move(w));
   }
   for (const std::string& n : names)
-    if (city.Object(n)) Bad("life", "\"" + n + "\" is also the name of one of \"objects\"");
+    if (city.Object(n)) Fault("life", "\"" + n + "\" is also the name of one of \"objects\"");
 
   std::set<std::string> driven;
   const Json& animals = List(l, "animals", "life");
@@ -223,10 +174,10 @@ CityLife ReadLife(const Json& l, const CityLayout& city) {
     a.fixAngle = Flag(animals[i], "fixAngle", where);
     a.hunt = Flag(animals[i], "hunt", where);
     const Json& herd = Member(animals[i], "refPoints", where);
-    if (!herd.is_string()) Bad(where, "\"refPoints\" is not a text");
+    if (!herd.is_string()) Fault(where, "\"refPoints\" is not a text");
     a.refPoints = herd.get<std::string>();
     if (!a.refPoints.empty() && !life.RefPoints(a.refPoints))
-      Bad(where, "\"refPoints\" names \"" + a.refPoints + "\", which is not one of life.refPoints");
+      Fault(where, "\"refPoints\" names \"" + a.refPoints + "\", which is not one of life.refPoints");
     life.animals.push_back(std::move(a));
   }
 
@@ -238,20 +189,20 @@ CityLife ReadLife(const Json& l, const CityLayout& city) {
     r.name = Named(routes[i], where, routeNames, "route");
     r.loop = ReadLoop(routes[i], where);
     const Json& points = List(routes[i], "points", where);
-    if (points.size() < 2) Bad(where, "a route needs at least 2 points");
+    if (points.size() < 2) Fault(where, "a route needs at least 2 points");
     r.points = Points(points, where);
     life.routes.push_back(std::move(r));
   }
   auto routeOf = [&life](const Json& o, const std::string& where) -> const CityRoute& {
     const std::string name = Text(o, "route", where);
     const CityRoute* r = life.Route(name);
-    if (!r) Bad(where, "route \"" + name + "\" is not one of life.routes");
+    if (!r) Fault(where, "route \"" + name + "\" is not one of life.routes");
     return *r;
   };
   auto waypoint = [](int at, const CityRoute& r, const std::string& where, const char* what) {
     if (at < 0 || at >= static_cast<int>(r.points.size()))
-      Bad(where, std::string(what) + " " + std::to_string(at) + " is not a waypoint of route \"" + r.name + "\" (0 to " +
-                     std::to_string(r.points.size() - 1) + ")");
+      Fault(where, std::string(what) + " " + std::to_string(at) + " is not a waypoint of route \"" + r.name +
+                       "\" (0 to " + std::to_string(r.points.size() - 1) + ")");
   };
 
   const Json& vehicles = List(l, "vehicles", "life");
@@ -261,25 +212,25 @@ CityLife ReadLife(const Json& l, const CityLayout& city) {
     v.object = Driven(city, vehicles[i], where, driven).name;
     const CityRoute& route = routeOf(vehicles[i], where);
     v.route = route.name;
-    v.start = Whole(vehicles[i], "start", where);
+    v.start = Int(vehicles[i], "start", where);
     waypoint(v.start, route, where, "\"start\"");
     v.speed = Number(vehicles[i], "speed", where);
-    if (!(v.speed > 0)) Bad(where, "\"speed\" must be above 0");
-    if (auto it = vehicles[i].find("changeSpeedAt"); it != vehicles[i].end()) {
-      if (!it->is_array()) Bad(where, "\"changeSpeedAt\" is not a list");
+    if (!(v.speed > 0)) Fault(where, "\"speed\" must be above 0");
+    if (const Json* it = ja::Optional(vehicles[i], "changeSpeedAt", where)) {
+      if (!it->is_array()) Fault(where, "\"changeSpeedAt\" is not a list");
       for (const Json& at : *it) {
-        if (!at.is_number_integer()) Bad(where, "\"changeSpeedAt\" holds something other than whole numbers");
+        if (!at.is_number_integer()) Fault(where, "\"changeSpeedAt\" holds something other than whole numbers");
         waypoint(at.get<int>(), route, where, "\"changeSpeedAt\"");
         v.changeSpeedAt.push_back(at.get<int>());
       }
     }
-    if (auto it = vehicles[i].find("stops"); it != vehicles[i].end()) {
-      if (!it->is_array()) Bad(where, "\"stops\" is not a list");
+    if (const Json* it = ja::Optional(vehicles[i], "stops", where)) {
+      if (!it->is_array()) Fault(where, "\"stops\" is not a list");
       for (std::size_t k = 0; k < it->size(); ++k) {
         const std::string at = where + " " + Entry("stops", k);
-        CityStop stop{Whole((*it)[k], "at", at), Number((*it)[k], "seconds", at)};
+        CityStop stop{Int((*it)[k], "at", at), Number((*it)[k], "seconds", at)};
         waypoint(stop.at, route, at, "\"at\"");
-        if (!(stop.seconds >= 0)) Bad(at, "\"seconds\" must not be negative");
+        if (!(stop.seconds >= 0)) Fault(at, "\"seconds\" must not be negative");
         v.stops.push_back(stop);
       }
     }
@@ -292,16 +243,17 @@ CityLife ReadLife(const Json& l, const CityLayout& city) {
     std::string where = "life " + Entry("trains", i);
     CityTrain t;
     t.name = Named(trains[i], where, trainNames, "entry");
-    if (city.Object(t.name)) Bad(where, "the name is also one of \"objects\"");
+    if (city.Object(t.name)) Fault(where, "the name is also one of \"objects\"");
     t.route = routeOf(trains[i], where).name;
     t.speed = Number(trains[i], "speed", where);
     t.engineKind = Text(trains[i], "engine", where);
     t.wagonKind = Text(trains[i], "wagon", where);
     for (const std::string* k : {&t.engineKind, &t.wagonKind})
-      if (!city.kinds.contains(*k)) Bad(where, "kind \"" + *k + "\" is not one of \"kinds\"");
-    t.wagons = Whole(trains[i], "wagons", where);
+      if (!city.kinds.contains(*k)) Fault(where, "kind \"" + *k + "\" is not one of \"kinds\"");
+    t.wagons = Int(trains[i], "wagons", where);
     t.gap = Number(trains[i], "gap", where);
-    if (!(t.speed > 0) || t.wagons < 0 || !(t.gap > 0)) Bad(where, "speed and gap must be above 0, wagons not negative");
+    if (!(t.speed > 0) || t.wagons < 0 || !(t.gap > 0))
+      Fault(where, "speed and gap must be above 0, wagons not negative");
     life.trains.push_back(std::move(t));
   }
   return life;
@@ -309,12 +261,12 @@ CityLife ReadLife(const Json& l, const CityLayout& city) {
 
 CityLayout ReadLayout(const Json& doc) {
   CityLayout city;
-  if (Number(doc, "version", "") != 1) Bad("", "is not version 1 of the layout");
+  if (Number(doc, "version", "") != 1) Fault("", "is not version 1 of the layout");
   city.halfExtent = Number(doc, "halfExtent", "");
-  if (!(city.halfExtent > 0)) Bad("", "\"halfExtent\" must be above 0");
+  if (!(city.halfExtent > 0)) Fault("", "\"halfExtent\" must be above 0");
 
   const Json& kinds = Member(doc, "kinds", "");
-  if (!kinds.is_object() || kinds.empty()) Bad("", "\"kinds\" is not a table of kinds");
+  if (!kinds.is_object() || kinds.empty()) Fault("", "\"kinds\" is not a table of kinds");
   for (const auto& [name, k] : kinds.items()) city.kinds.emplace(name, ReadKind(k, "kinds." + name));
 
   const Json& objects = List(doc, "objects", "");
@@ -326,8 +278,8 @@ CityLayout ReadLayout(const Json& doc) {
     obj.name = Text(o, "name", where);
     where += " (\"" + obj.name + "\")";
     obj.kind = Text(o, "kind", where);
-    if (!city.kinds.contains(obj.kind)) Bad(where, "kind \"" + obj.kind + "\" is not one of \"kinds\"");
-    if (!names.insert(obj.name).second) Bad(where, "the name is used by an earlier object");
+    if (!city.kinds.contains(obj.kind)) Fault(where, "kind \"" + obj.kind + "\" is not one of \"kinds\"");
+    if (!names.insert(obj.name).second) Fault(where, "the name is used by an earlier object");
     obj.position = Triple(o, "pos", where, /*positive=*/false);
     obj.heading = Number(o, "heading", where);
     city.objects.push_back(std::move(obj));
@@ -335,21 +287,27 @@ CityLayout ReadLayout(const Json& doc) {
 
   const Json& starts = List(doc, "startPoints", "");
   if (starts.size() != kCityStartPoints)
-    Bad("", "\"startPoints\" holds " + std::to_string(starts.size()) + " entries, one per level (" +
-                        std::to_string(kCityStartPoints) + ") expected");
+    Fault("", "\"startPoints\" holds " + std::to_string(starts.size()) + " entries, one per level (" +
+                  std::to_string(kCityStartPoints) + ") expected");
   for (std::size_t i = 0; i < starts.size(); ++i) {
     const std::string where = Entry("startPoints", i) + " (level " + std::to_string(i + 1) + ")";
     city.startPoints.push_back({Triple(starts[i], "pos", where, false), Number(starts[i], "heading", where)});
   }
-  if (auto life = doc.find("life"); life != doc.end()) city.life = ReadLife(*life, city);
+  if (const Json* life = ja::Optional(doc, "life", "")) city.life = ReadLife(*life, city);
   return city;
 }
 
-std::vector<DinosaurModel> ReadDinosaurs(const Json& doc) {
+// The dinosaurs' list, one entry per dinosaur.
+const Json& Dinosaurs(const Json& doc) {
   const Json& list = List(doc, "dinosaurs", "");
   if (list.size() != kDinosaurCount)
-    Bad("", "\"dinosaurs\" holds " + std::to_string(list.size()) + " entries, " +
-                        std::to_string(kDinosaurCount) + " expected");
+    Fault("", "\"dinosaurs\" holds " + std::to_string(list.size()) + " entries, " + std::to_string(kDinosaurCount) +
+                  " expected");
+  return list;
+}
+
+std::vector<DinosaurModel> ReadDinosaurs(const Json& doc) {
+  const Json& list = Dinosaurs(doc);
   std::vector<DinosaurModel> out;
   std::set<std::string> names;
   for (std::size_t i = 0; i < list.size(); ++i) {
@@ -357,7 +315,7 @@ std::vector<DinosaurModel> ReadDinosaurs(const Json& doc) {
     DinosaurModel d;
     d.name = Text(list[i], "name", where);
     where += " (\"" + d.name + "\")";
-    if (!names.insert(d.name).second) Bad(where, "the name is used by an earlier dinosaur");
+    if (!names.insert(d.name).second) Fault(where, "the name is used by an earlier dinosaur");
     d.model = Text(list[i], "model", where);
     d.size = Triple(list[i], "size", where, /*positive=*/true);
     out.push_back(std::move(d));
@@ -366,35 +324,16 @@ std::vector<DinosaurModel> ReadDinosaurs(const Json& doc) {
 }
 
 std::vector<int> ReadDinosaurPrices(const Json& doc) {
-  const Json& list = List(doc, "dinosaurs", "");
-  if (list.size() != kDinosaurCount)
-    Bad("", "\"dinosaurs\" holds " + std::to_string(list.size()) + " entries, " + std::to_string(kDinosaurCount) +
-                " expected");
+  const Json& list = Dinosaurs(doc);
   std::vector<int> prices;
   for (std::size_t i = 0; i < list.size(); ++i) {
     const std::string where = Entry("dinosaurs", i) + " (\"" + Text(list[i], "name", Entry("dinosaurs", i)) + "\")";
     const Json& price = Member(list[i], "price", where);
     if (!price.is_number_integer() || price.get<long long>() < 0 || price.get<long long>() > 2147483647)
-      Bad(where, "\"price\" is not a whole number of coins, 0 or more");
+      Fault(where, "\"price\" is not a whole number of coins, 0 or more");
     prices.push_back(price.get<int>());
   }
   return prices;
-}
-
-// `where` names the file in messages.
-template <class Read>
-auto Parse(const std::string& text, const std::string& where, std::string& error, Read read)
-    -> std::optional<decltype(read(Json{}))> {
-  const std::string& path = where;
-  try {
-    return read(ParseJson(text));
-  } catch (const BadEntry& e) {
-    error = path + ": " + e.what();
-    return std::nullopt;
-  } catch (const Json::exception& e) {  // a value of an unexpected kind deep inside
-    error = path + ": " + e.what();
-    return std::nullopt;
-  }
 }
 
 std::optional<std::string> ReadFile(const std::string& path, std::string& error) {
@@ -407,17 +346,11 @@ std::optional<std::string> ReadFile(const std::string& path, std::string& error)
 }
 
 template <class Read>
-auto LoadFile(const std::string& path, std::string& error, Read read) -> decltype(Parse({}, {}, error, read)) {
+auto LoadFile(const std::string& path, std::string& error, Read read)
+    -> decltype(ja::ReadJsonText({}, path, error, read)) {
   std::optional<std::string> text = ReadFile(path, error);
   if (!text) return std::nullopt;
-  return Parse(*text, path, error, read);
-}
-
-template <class Read>
-auto LoadAsset(const char* name, std::string& error, Read read) -> decltype(Parse({}, {}, error, read)) {
-  std::optional<std::string> text = Assets::Read(name, error);
-  if (!text) return std::nullopt;
-  return Parse(*text, Assets::Describe(name), error, read);
+  return ja::ReadJsonText(*text, path, error, read);
 }
 
 template <class T>
@@ -462,7 +395,7 @@ std::optional<std::vector<int>> LoadDinosaurPrices(const std::string& path, std:
 const CityLayout& GameCityLayout() {
   static const CityLayout city = [] {
     std::string error;
-    return OrEmpty(LoadAsset("city.json", error, ReadLayout), error);
+    return OrEmpty(ja::LoadJsonAsset("city.json", error, ReadLayout), error);
   }();
   return city;
 }
@@ -470,7 +403,7 @@ const CityLayout& GameCityLayout() {
 const std::vector<DinosaurModel>& GameDinosaurModels() {
   static const std::vector<DinosaurModel> models = [] {
     std::string error;
-    return OrEmpty(LoadAsset("dinosaurs.json", error, ReadDinosaurs), error);
+    return OrEmpty(ja::LoadJsonAsset("dinosaurs.json", error, ReadDinosaurs), error);
   }();
   return models;
 }
@@ -478,7 +411,7 @@ const std::vector<DinosaurModel>& GameDinosaurModels() {
 const std::vector<int>& GameDinosaurPrices() {
   static const std::vector<int> prices = [] {
     std::string error;
-    return OrEmpty(LoadAsset("dinosaurs.json", error, ReadDinosaurPrices), error);
+    return OrEmpty(ja::LoadJsonAsset("dinosaurs.json", error, ReadDinosaurPrices), error);
   }();
   return prices;
 }

@@ -34,7 +34,6 @@
 #include "platform/audio.h"
 #include "platform/camera.h"
 #include "platform/joystick.h"
-#include "platform/log.h"
 #include "platform/model.h"
 #include "platform/page_loader.h"
 #include "platform/physics.h"
@@ -144,7 +143,7 @@ constexpr int kTreeSounds = 3;
 std::vector<PageNeed> SoundNeeds() {
   std::vector<PageNeed> needs;
   for (const char* name : {"Sound_LevelComp", "Sound_LevelComp2", "Sound_LevelFail", "Sound_LevelFail2", "Sound_Hits",
-                           "Sound_Human", "Sound_Car", "Sound_FootStep", "LevelMusic"})
+                           "Sound_Human", "Sound_Car", "Sound_FootStep", "LevelMusic", "Sound_Click"})
     needs.push_back({name, K::Sound});
   for (int i = 1; i <= kTreeSounds; ++i) needs.push_back({Numbered("Sound_Tree", i), K::Sound});
   return needs;
@@ -170,32 +169,28 @@ struct LevelPages {
   PageFile sounds, hud, canvas, preview, controls, pause, map, timeUp, complete, fail, help;
 };
 
-std::optional<LevelPages> ReadLevelPages(std::string& error) {
-  LevelPages p;
-  const bool read = ReadPage(p.sounds, "sounds/level.json", SoundNeeds(), error) &&
-                    ReadPage(p.hud, "pages/level_hud.json", HudNeeds(), error) &&
-                    ReadPage(p.canvas, "pages/level_pages_canvas.json", {}, error) &&
-                    ReadPage(p.preview, "pages/mission_preview.json", PreviewNeeds(), error) &&
-                    ReadPage(p.controls, "pages/controls_panel.json",
-                             {{"leftHandToggle", K::Toggle}, {"rightHandToggle", K::Toggle}}, error) &&
-                    ReadPage(p.pause, "pages/pause.json",
-                             {{"SoundBtn", K::Button},
-                              {"SoundBtnCaption", K::Label},
-                              {"PauseLeftToggle", K::Toggle},
-                              {"PauseRightToggle", K::Toggle}},
-                             error) &&
-                    ReadPage(p.map, "pages/map.json", {}, error) &&
-                    ReadPage(p.timeUp, "pages/time_up.json", {{"TimeUpBox", K::Image}}, error) &&
-                    ReadPage(p.complete, "pages/level_complete.json",
-                             {{"DamageRewardTxt", K::Label},
-                              {"LevelRewardTxt", K::Label},
-                              {"CoinsEarnedTxt", K::Label},
-                              {"CompleteCoinsTxt", K::Label}},
-                             error) &&
-                    ReadPage(p.fail, "pages/level_fail.json", {}, error) &&
-                    ReadPage(p.help, "pages/help_panel.json", {}, error);
-  if (!read) return std::nullopt;
-  return p;
+bool ReadLevelPages(LevelPages& p) {
+  return ReadScenePages(
+      "GamePlay",
+      {{p.sounds, "sounds/level.json", SoundNeeds()},
+       {p.hud, "pages/level_hud.json", HudNeeds()},
+       {p.canvas, "pages/level_pages_canvas.json", {}},
+       {p.preview, "pages/mission_preview.json", PreviewNeeds()},
+       {p.controls, "pages/controls_panel.json", {{"leftHandToggle", K::Toggle}, {"rightHandToggle", K::Toggle}}},
+       {p.pause, "pages/pause.json",
+        {{"SoundBtn", K::Button},
+         {"SoundBtnCaption", K::Label},
+         {"PauseLeftToggle", K::Toggle},
+         {"PauseRightToggle", K::Toggle}}},
+       {p.map, "pages/map.json", {}},
+       {p.timeUp, "pages/time_up.json", {{"TimeUpBox", K::Image}}},
+       {p.complete, "pages/level_complete.json",
+        {{"DamageRewardTxt", K::Label},
+         {"LevelRewardTxt", K::Label},
+         {"CoinsEarnedTxt", K::Label},
+         {"CompleteCoinsTxt", K::Label}}},
+       {p.fail, "pages/level_fail.json", {}},
+       {p.help, "pages/help_panel.json", {}}});
 }
 
 // --- what the builders hand each other -----------------------------------------------------
@@ -212,6 +207,7 @@ struct LevelScene {
   GameObject* player = nullptr;
   GameObject* mainCamera = nullptr;
   GameObject* pages = nullptr;
+  AudioSource* click = nullptr;  ///< the click of the level's buttons
 };
 
 // --- the level's controllers -----------------------------------------------------------------
@@ -244,6 +240,7 @@ void BuildSounds(LevelScene& s, const PageFile& file) {
   for (int i = 1; i <= kTreeSounds; ++i)
     s.scorer->Sound_Tree.push_back(sounds.Get<AudioSource>(Numbered("Sound_Tree", i)));
   s.dino->Sound_FootStep = sounds.Get<AudioSource>("Sound_FootStep");
+  s.click = sounds.Get<AudioSource>("Sound_Click");
   if (AudioSource* music = sounds.Get<AudioSource>("LevelMusic")) {
     music->loop = true;
     music->volume = kMusicVolume;
@@ -473,6 +470,7 @@ void BuildHud(LevelScene& s, const PageFile& file) {
   GameObject* floating = hud.Get("MainText2");
   floating->AddComponent<TextUPtween>()->Is_Pos1 = true;
   textUp->MainText2 = floating;
+  ClicksOn(hud.root(), s.click);
 }
 
 // --- pages -----------------------------------------------------------------------------------------
@@ -563,6 +561,7 @@ void BuildPages(LevelScene& s, const LevelPages& files) {
   BuildFailPage(s, files.fail);
   // Last, so it starts after the interface controller has opened the preview it replaces.
   BuildHelpPanel(s, files.help, preview);
+  ClicksOn(s.pages, s.click);
 }
 
 // A level loaded without the menu (a retry, a script, the play command) still shows its target
@@ -582,12 +581,8 @@ void FillMissionTextsFromTable() {
 void BuildGamePlayScene(Engine& engine) {
   // Every page file is checked before anything of the level exists: a broken one leaves the scene
   // empty with one error line, not half built.
-  std::string error;
-  const std::optional<LevelPages> pages = ReadLevelPages(error);
-  if (!pages) {
-    Debug::LogError(error + "; the scene \"GamePlay\" is not built");
-    return;
-  }
+  LevelPages pages;
+  if (!ReadLevelPages(pages)) return;
   FillMissionTextsFromTable();
   const CityLayout& city = GameCityLayout();
   LevelScene s{engine};
@@ -597,21 +592,17 @@ void BuildGamePlayScene(Engine& engine) {
   GameObject* startPoints = BuildStartPoints(engine, city);
   BuildPlayer(s, GameDinosaurModels(), startPoints);
   BuildCameras(s);
-  BuildSounds(s, pages->sounds);
-  BuildHud(s, pages->hud);
-  BuildPages(s, *pages);
+  BuildSounds(s, pages.sounds);
+  BuildHud(s, pages.hud);
+  BuildPages(s, pages);
   BuildCityLife(engine, city);
   engine.CreateObject("FocusPause")->AddComponent<PauseOnFocusLoss>();
 }
 
 void BuildLoadingScene(Engine& engine) {
-  std::string error;
-  const std::optional<PageFile> page = PageFile::Read("pages/loading.json", {}, error);
-  if (!page) {
-    Debug::LogError(error + "; the scene \"Loading\" is not built");
-    return;
-  }
-  page->Build(engine);
+  PageFile page;
+  if (!ReadScenePages("Loading", {{page, "pages/loading.json", {}}})) return;
+  page.Build(engine);
   engine.CreateObject("Loading")->AddComponent<Loading_RS>();
 }
 

@@ -25,7 +25,6 @@
 #include "platform/animation.h"
 #include "platform/audio.h"
 #include "platform/camera.h"
-#include "platform/log.h"
 #include "platform/model.h"
 #include "platform/page_loader.h"
 #include "platform/physics.h"
@@ -100,36 +99,28 @@ std::vector<PageNeed> LevelNeeds() {
   return needs;
 }
 
-std::optional<MenuPages> ReadMenuPages(std::string& error) {
-  MenuPages p;
-  const bool read =
-      ReadPage(p.sounds, "sounds/menu.json", {{"MbtnSound", K::Sound}, {"MenuMusic", K::Sound}}, error) &&
-      ReadPage(p.canvas, "pages/menu_pages_canvas.json", {}, error) &&
-      ReadPage(p.landing, "pages/menu_landing.json",
-               {{"rateBtn", K::Button},
-                {"DailyRewardArea", K::Image},
-                {"DailyStrip", K::Node}},
-               error) &&
-      ReadPage(p.dinosaurs, "pages/menu_dinosaurs.json",
-               {{"DinoNameTxt", K::Label},
-                {"DinoPriceTxt", K::Label},
-                {"coinns", K::Label},
-                {"PrevDino", K::Button},
-                {"NextDino", K::Button},
-                {"DinoBuy", K::Button},
-                {"DinoPlay", K::Button},
-                {"LockIcon", K::Image},
-                {"DinoListArea", K::Image},
-                {"DinoList", K::Node}},
-               error) &&
-      ReadPage(p.levels, "pages/menu_levels.json", LevelNeeds(), error) &&
-      ReadPage(p.settings, "pages/menu_settings.json", {{"SoundBtn", K::Button}, {"SoundBtnCaption", K::Label}},
-               error) &&
-      ReadPage(p.exit, "pages/menu_exit.json",
-               {{"ExitInNoNet", K::Image}, {"PopUp", K::Image}, {"YesBtn", K::Button}, {"NoBtn", K::Button}}, error) &&
-      ReadPage(p.shutter, "pages/menu_shutter.json", {{"Shuuter", K::Image}}, error);
-  if (!read) return std::nullopt;
-  return p;
+bool ReadMenuPages(MenuPages& p) {
+  return ReadScenePages(
+      "Menu", {{p.sounds, "sounds/menu.json", {{"MbtnSound", K::Sound}, {"MenuMusic", K::Sound}}},
+               {p.canvas, "pages/menu_pages_canvas.json", {}},
+               {p.landing, "pages/menu_landing.json",
+                {{"rateBtn", K::Button}, {"DailyRewardArea", K::Image}, {"DailyStrip", K::Node}}},
+               {p.dinosaurs, "pages/menu_dinosaurs.json",
+                {{"DinoNameTxt", K::Label},
+                 {"DinoPriceTxt", K::Label},
+                 {"coinns", K::Label},
+                 {"PrevDino", K::Button},
+                 {"NextDino", K::Button},
+                 {"DinoBuy", K::Button},
+                 {"DinoPlay", K::Button},
+                 {"LockIcon", K::Image},
+                 {"DinoListArea", K::Image},
+                 {"DinoList", K::Node}}},
+               {p.levels, "pages/menu_levels.json", LevelNeeds()},
+               {p.settings, "pages/menu_settings.json", {{"SoundBtn", K::Button}, {"SoundBtnCaption", K::Label}}},
+               {p.exit, "pages/menu_exit.json",
+                {{"ExitInNoNet", K::Image}, {"PopUp", K::Image}, {"YesBtn", K::Button}, {"NoBtn", K::Button}}},
+               {p.shutter, "pages/menu_shutter.json", {{"Shuuter", K::Image}}}});
 }
 
 // --- small builders ------------------------------------------------------------------------------
@@ -150,8 +141,12 @@ Text* Card(Engine& e, GameObject* strip, const std::string& name, const Vector3&
   return label;
 }
 
-GameObject* Thumb(Engine& e, const char* name, const Vector3& at) {
-  GameObject* o = e.CreateObject(name);
+// A scroller's thumb shows with its page only. It hangs from a holder at the world's origin, so
+// its local position stays its place on the screen, which is what the scroller reads and writes.
+GameObject* Thumb(Engine& e, const char* name, const Vector3& at, GameObject* page) {
+  GameObject* holder = e.CreateObject(std::string(name) + "Holder", page);
+  holder->transform.SetPosition({0, 0, 0});
+  GameObject* o = e.CreateObject(name, holder);
   o->transform.localPosition = at;
   auto* picture = o->AddComponent<ScreenPicture>();
   picture->texture = "scroll_thumb";
@@ -254,7 +249,7 @@ void BuildLanding(MenuScene& s, const PageFile& file) {
   auto* daily = AddScroller<DailyReward_Scroll>(page.Get("DailyRewardArea"), page.Get("DailyStrip"), kDailyStripLeft,
                                                 kDailyStripRight);
   daily->Camera_DR = s.touchCamera;
-  daily->ScrollerObj = Thumb(s.engine, "DailyScrollThumb", kDailyThumbPlace);
+  daily->ScrollerObj = Thumb(s.engine, "DailyScrollThumb", kDailyThumbPlace, page.root());
 }
 
 Upgrade_Scroll* BuildDinosaurPage(MenuScene& s, const PageFile& file, const std::vector<DinosaurModel>& models,
@@ -280,7 +275,7 @@ Upgrade_Scroll* BuildDinosaurPage(MenuScene& s, const PageFile& file, const std:
          kDinoCardSize, models[i].name);
   auto* scroll = AddScroller<Upgrade_Scroll>(page.Get("DinoListArea"), list, kDinoListUpper, kDinoListLower);
   scroll->Camera_DR = s.touchCamera;
-  scroll->ScrollerObj = Thumb(e, "DinoScrollThumb", kDinoThumbPlace);
+  scroll->ScrollerObj = Thumb(e, "DinoScrollThumb", kDinoThumbPlace, page.root());
   return scroll;
 }
 
@@ -325,6 +320,8 @@ void BuildLevelPage(MenuScene& s, const PageFile& file) {
 void BuildSettingsPage(MenuScene& s, const PageFile& file) {
   const Page page = file.Build(s.engine, s.pages);
   page.Get("SoundBtn")->AddComponent<Sound_RS>()->mytxt = page.Get<Text>("SoundBtnCaption");
+  // The sound button's handler is its own, not the menu's dispatcher, which plays the click.
+  ClicksOn(page.Get("SoundBtn"), s.menu->MbtnSound.get());
   s.menu->Settings_Ui = page.root();
 }
 
@@ -336,25 +333,22 @@ GameObject* BuildExitPopUp(MenuScene& s, const PageFile& file) {
   exit->PopUp = page.Get("PopUp");
   exit->YesBtn = page.Get("YesBtn");
   exit->NoBtn = page.Get("NoBtn");
+  ClicksOn(page.root(), s.menu->MbtnSound.get());
   return page.root();
 }
 
 }  // namespace
 
 void BuildMenuScene(Engine& engine) {
-  std::string error;
-  const std::optional<MenuPages> files = ReadMenuPages(error);
-  if (!files) {
-    Debug::LogError(error + "; the scene \"Menu\" is not built");
-    return;
-  }
+  MenuPages files;
+  if (!ReadMenuPages(files)) return;
   const std::vector<DinosaurModel>& models = GameDinosaurModels();
   const std::vector<int>& prices = GameDinosaurPrices();
 
   // The controller first: it seeds the saved progress before any page reads it.
   MenuScene s{engine};
   s.menu = engine.CreateObject("MenuScript")->AddComponent<MenuScript>();
-  const Page sounds = files->sounds.Build(engine);
+  const Page sounds = files.sounds.Build(engine);
   s.menu->MbtnSound = sounds.Get<AudioSource>("MbtnSound");
   // The menu's music loops while the menu is up, under the clicks.
   if (AudioSource* music = sounds.Get<AudioSource>("MenuMusic")) {
@@ -368,14 +362,14 @@ void BuildMenuScene(Engine& engine) {
   BuildDinosaurStage(s, models);
 
   // Later pages draw over earlier ones: the exit confirmation over every page, the shutter over all.
-  s.pages = files->canvas.Build(engine).root();
-  BuildLanding(s, files->landing);
-  Upgrade_Scroll* dinosaurList = BuildDinosaurPage(s, files->dinosaurs, models, prices);
-  BuildLevelPage(s, files->levels);
-  BuildSettingsPage(s, files->settings);
+  s.pages = files.canvas.Build(engine).root();
+  BuildLanding(s, files.landing);
+  Upgrade_Scroll* dinosaurList = BuildDinosaurPage(s, files.dinosaurs, models, prices);
+  BuildLevelPage(s, files.levels);
+  BuildSettingsPage(s, files.settings);
   // The dinosaur list does not scroll while the exit confirmation is up.
-  dinosaurList->Camera_Popup = BuildExitPopUp(s, files->exit);
-  const Page shutter = files->shutter.Build(engine);
+  dinosaurList->Camera_Popup = BuildExitPopUp(s, files.exit);
+  const Page shutter = files.shutter.Build(engine);
   s.menu->Shuuter = shutter.Get<Image>("Shuuter");
   s.menu->Shuuter->fillAmount = 1;  // the menu opens behind a closed shutter
 }

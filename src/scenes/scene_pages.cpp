@@ -2,12 +2,22 @@
 
 #include <optional>
 
+#include "platform/log.h"
+#include "platform/ui.h"
+
 namespace ds {
 
-bool ReadPage(PageFile& out, std::string_view asset, std::vector<PageNeed> needs, std::string& error) {
-  std::optional<PageFile> file = PageFile::Read(asset, std::move(needs), error);
-  if (file) out = std::move(*file);
-  return file.has_value();
+bool ReadScenePages(std::string_view scene, std::initializer_list<ScenePage> pages) {
+  for (const ScenePage& page : pages) {
+    std::string error;
+    std::optional<PageFile> file = PageFile::Read(page.asset, page.needs, error);
+    if (!file) {
+      Debug::LogError(error + "; the scene \"" + std::string(scene) + "\" is not built");
+      return false;
+    }
+    page.into = std::move(*file);
+  }
+  return true;
 }
 
 void WireEntry(PageEntryAnimation& page, const Page& built) {
@@ -16,6 +26,17 @@ void WireEntry(PageEntryAnimation& page, const Page& built) {
   page.scalefrom_obj = built.Entry(EntryMotion::scalefrom);
   page.fromRight_obj = built.Entry(EntryMotion::fromRight);
   page.fromDown_obj = built.Entry(EntryMotion::fromDown);
+}
+
+void ClicksOn(GameObject* root, AudioSource* click) {
+  if (!root || !click) return;
+  const Ref<AudioSource> sound = click;
+  auto play = [sound] {
+    if (AudioSource* s = sound.get()) s->Play();
+  };
+  if (auto* button = root->GetComponent<Button>()) button->AddListener(play);
+  if (auto* toggle = root->GetComponent<Toggle>()) toggle->AddListener([play](bool) { play(); });
+  for (GameObject* child : root->children()) ClicksOn(child, click);
 }
 
 std::string Numbered(std::string_view stem, int n) {

@@ -41,52 +41,51 @@ constexpr int kSocialFollowCoins = 100;
 constexpr int kMoreGamesEntries = 4;
 
 struct StartupPages {
-  PageFile loading, coins, backdrop, gift, menuAd, moreGames, rate, share, social;
+  PageFile sounds, loading, coins, backdrop, gift, menuAd, moreGames, rate, share, social;
 };
 
-std::optional<StartupPages> ReadStartupPages(std::string& error) {
-  StartupPages p;
-  const bool read =
-      ReadPage(p.loading, "pages/loading_overlay.json", {{"Loading", K::Image}}, error) &&
-      ReadPage(p.coins, "pages/coins_added.json",
-               {{"CoinsAddedPopUp", K::Image},
-                {"PopUp", K::Image},
-                {"CloseBtn", K::Button},
-                {"Desc", K::Label},
-                {"RewardDesc", K::Label}},
-               error) &&
-      ReadPage(p.backdrop, "pages/startup.json", {}, error) &&
-      ReadPage(p.gift, "pages/welcome_gift.json",
-               {{"WelcomeGiftPage", K::Image}, {"PopUp", K::Image}, {"ClaimBtn", K::Button}, {"Desc", K::Label}},
-               error) &&
-      ReadPage(p.menuAd, "pages/menu_advert.json",
-               {{"MenuAdPage", K::Image}, {"MenuAdPicture", K::Image}, {"MenuAdCloseBtn", K::Button}}, error) &&
-      ReadPage(p.moreGames, "pages/more_games_strip.json",
-               {{"LCMoreGames", K::Node}, {"MGBtn0", K::Button}, {"MGBtn1", K::Button}, {"MGBtn2", K::Button},
-                {"MGBtn3", K::Button}},
-               error) &&
-      ReadPage(p.rate, "pages/rate_prompt.json",
-               {{"RatePage", K::Image}, {"RatePopUp", K::Image}, {"RateDesc", K::Label}, {"RateBtn", K::Button},
-                {"ThankYouBtn", K::Button}, {"FillStar1", K::Image}, {"FillStar2", K::Image}, {"FillStar3", K::Image},
-                {"FillStar4", K::Image}, {"FillStar5", K::Image}},
-               error) &&
-      ReadPage(p.share, "pages/share_prompt.json",
-               {{"SharePage", K::Image}, {"SharePopUp", K::Image}, {"ShareDesc", K::Label},
-                {"ShareCloseBtn", K::Button}},
-               error) &&
-      ReadPage(p.social, "pages/social_buttons.json",
-               {{"SocialBtns", K::Node}, {"FacebookBtn", K::Button}, {"YoutubeBtn", K::Button},
-                {"TwitterBtn", K::Button}, {"InstagramBtn", K::Button}, {"FBCoinsTxt", K::Label},
-                {"YoutubeCoinsTxt", K::Label}, {"TwitterCoinsTxt", K::Label}, {"InstagramCoinsTxt", K::Label}},
-               error);
-  if (!read) return std::nullopt;
-  return p;
+bool ReadStartupPages(StartupPages& p) {
+  return ReadScenePages(
+      "Startup",
+      {{p.sounds, "sounds/startup.json", {{"PopUpClick", K::Sound}}},
+       {p.loading, "pages/loading_overlay.json", {{"Loading", K::Image}}},
+       {p.coins, "pages/coins_added.json",
+        {{"CoinsAddedPopUp", K::Image},
+         {"PopUp", K::Image},
+         {"CloseBtn", K::Button},
+         {"Desc", K::Label},
+         {"RewardDesc", K::Label}}},
+       {p.backdrop, "pages/startup.json", {}},
+       {p.gift, "pages/welcome_gift.json",
+        {{"WelcomeGiftPage", K::Image}, {"PopUp", K::Image}, {"ClaimBtn", K::Button}, {"Desc", K::Label}}},
+       {p.menuAd, "pages/menu_advert.json",
+        {{"MenuAdPage", K::Image}, {"MenuAdPicture", K::Image}, {"MenuAdCloseBtn", K::Button}}},
+       {p.moreGames, "pages/more_games_strip.json",
+        {{"LCMoreGames", K::Node}, {"MGBtn0", K::Button}, {"MGBtn1", K::Button}, {"MGBtn2", K::Button},
+         {"MGBtn3", K::Button}}},
+       {p.rate, "pages/rate_prompt.json",
+        {{"RatePage", K::Image}, {"RatePopUp", K::Image}, {"RateDesc", K::Label}, {"RateBtn", K::Button},
+         {"ThankYouBtn", K::Button}, {"FillStar1", K::Image}, {"FillStar2", K::Image}, {"FillStar3", K::Image},
+         {"FillStar4", K::Image}, {"FillStar5", K::Image}}},
+       {p.share, "pages/share_prompt.json",
+        {{"SharePage", K::Image}, {"SharePopUp", K::Image}, {"ShareDesc", K::Label}, {"ShareCloseBtn", K::Button}}},
+       {p.social, "pages/social_buttons.json",
+        {{"SocialBtns", K::Node}, {"FacebookBtn", K::Button}, {"YoutubeBtn", K::Button}, {"TwitterBtn", K::Button},
+         {"InstagramBtn", K::Button}, {"FBCoinsTxt", K::Label}, {"YoutubeCoinsTxt", K::Label},
+         {"TwitterCoinsTxt", K::Label}, {"InstagramCoinsTxt", K::Label}}}});
 }
 
 // An object that lives for the whole launch.
 GameObject* Kept(Engine& e, GameObject* o) {
   e.DontDestroyOnLoad(o);
   return o;
+}
+
+// A page that lives for the whole launch.
+Page KeptPage(Engine& e, const PageFile& file) {
+  Page page = file.Build(e);
+  e.DontDestroyOnLoad(page.root());
+  return page;
 }
 
 }  // namespace
@@ -97,12 +96,9 @@ std::optional<RewardSettings> LoadRewardSettings(std::string_view assetName, std
 
 void BuildStartupScene(Engine& engine) {
   Debug::Log("start-up scene loaded");
+  StartupPages pages;
+  if (!ReadStartupPages(pages)) return;
   std::string error;
-  const std::optional<StartupPages> pages = ReadStartupPages(error);
-  if (!pages) {
-    Debug::LogError(error + "; the scene \"Startup\" is not built");
-    return;
-  }
   std::optional<RewardSettings> rewards = LoadRewardSettings("rewards.json", error);
   if (!rewards) {
     Debug::LogError(error + "; no coins are given outside level play");
@@ -121,31 +117,30 @@ void BuildStartupScene(Engine& engine) {
   Kept(engine, engine.CreateObject("FullScreenController"))->AddComponent<FullScreenController>();
   BuildServiceManagers(engine);
 
-  const Page loading = pages->loading.Build(engine);
-  Kept(engine, loading.root());
+  // The click of the kept pop-ups' buttons, kept with them.
+  const Page sounds = KeptPage(engine, pages.sounds);
+  AudioSource* click = sounds.Get<AudioSource>("PopUpClick");
+
+  const Page loading = KeptPage(engine, pages.loading);
   ads->Loading = loading.Get("Loading");
 
-  const Page coins = pages->coins.Build(engine);
-  Kept(engine, coins.root());
+  const Page coins = KeptPage(engine, pages.coins);
   auto* popUp = coins.Get("CoinsAddedPopUp")->AddComponent<CoinsAddedPopUp>();
   popUp->PopUp = coins.Get("PopUp");
   popUp->CloseBtn = coins.Get("CloseBtn");
   popUp->Desc = coins.Get<Text>("Desc");
   popUp->RewardDesc = coins.Get<Text>("RewardDesc");
 
-  const Page menuAd = pages->menuAd.Build(engine);
-  Kept(engine, menuAd.root());
+  const Page menuAd = KeptPage(engine, pages.menuAd);
   auto* advert = menuAd.Get("MenuAdPage")->AddComponent<MenuAdPage>();
   advert->MenuAdImg = menuAd.Get<Image>("MenuAdPicture");
   advert->CloseBtn = menuAd.Get("MenuAdCloseBtn");
 
-  const Page moreGames = pages->moreGames.Build(engine);
-  Kept(engine, moreGames.root());
+  const Page moreGames = KeptPage(engine, pages.moreGames);
   auto* strip = moreGames.Get("LCMoreGames")->AddComponent<LCMoreGames>();
   for (int i = 0; i < kMoreGamesEntries; ++i) strip->MGList.push_back(moreGames.Get(Numbered("MGBtn", i)));
 
-  const Page rate = pages->rate.Build(engine);
-  Kept(engine, rate.root());
+  const Page rate = KeptPage(engine, pages.rate);
   auto* ratePage = rate.Get("RatePage")->AddComponent<RatePage>();
   ratePage->PopUp = rate.Get("RatePopUp");
   ratePage->RateBtn = rate.Get("RateBtn");
@@ -153,15 +148,13 @@ void BuildStartupScene(Engine& engine) {
   ratePage->Desc = rate.Get<Text>("RateDesc");
   for (int i = 1; i <= 5; ++i) ratePage->FillStars.push_back(rate.Get(Numbered("FillStar", i)));
 
-  const Page share = pages->share.Build(engine);
-  Kept(engine, share.root());
+  const Page share = KeptPage(engine, pages.share);
   auto* sharePage = share.Get("SharePage")->AddComponent<SharePage>();
   sharePage->PopUp = share.Get("SharePopUp");
   sharePage->CloseBtn = share.Get("ShareCloseBtn");
   sharePage->Desc = share.Get<Text>("ShareDesc");
 
-  const Page social = pages->social.Build(engine);
-  Kept(engine, social.root());
+  const Page social = KeptPage(engine, pages.social);
   auto* buttons = social.Get("SocialBtns")->AddComponent<SocialBtnsController>();
   buttons->startHidden = true;  // an overlay of every scene, up only when asked for
   buttons->FacebookBtn = social.Get("FacebookBtn");
@@ -175,12 +168,14 @@ void BuildStartupScene(Engine& engine) {
   buttons->FBRewardCoins = buttons->YoutubeRewardCoins = buttons->TwitterRewardCoins = buttons->InstagramRewardCoins =
       kSocialFollowCoins;
 
-  pages->backdrop.Build(engine);
-  const Page gift = pages->gift.Build(engine);
+  pages.backdrop.Build(engine);
+  const Page gift = pages.gift.Build(engine);
   auto* giftPage = gift.Get("WelcomeGiftPage")->AddComponent<WelcomeGiftPage>();
   giftPage->PopUp = gift.Get("PopUp");
   giftPage->ClaimBtn = gift.Get("ClaimBtn");
   giftPage->Desc = gift.Get<Text>("Desc");
+
+  for (const Page* page : {&coins, &menuAd, &moreGames, &rate, &share, &social, &gift}) ClicksOn(page->root(), click);
 }
 
 void WireStartupPages() {

@@ -146,6 +146,17 @@ TEST(LaunchAndMenuFiles, RewardsAreWholeNumbersOfZeroOrMore) {
   ASSERT_TRUE(rewards) << error;
   EXPECT_GT(rewards->welcomeGift, 0);
   Assets::Use(nullptr);
+  // The gift's pop-up tells the player what it pays; its text is designer content, so it must be
+  // changed with the amount.
+  std::ifstream page(kGameAssets / "pages/welcome_gift.json");
+  std::function<std::string(const Json&)> desc = [&](const Json& e) {
+    if (e.value("name", "") == "Desc") return e.value("text", std::string());
+    for (const Json& child : e.value("children", Json::array()))
+      if (std::string text = desc(child); !text.empty()) return text;
+    return std::string();
+  };
+  EXPECT_THAT(desc(Json::parse(page)["root"]), HasSubstr(std::to_string(rewards->welcomeGift) + " coins"))
+      << "pages/welcome_gift.json: Desc";
 }
 
 TEST(LaunchAndMenuFiles, EveryDinosaurHasAPrice) {

@@ -3,7 +3,9 @@
 // model a scene object or picture names exists, and each fits the body it stands for).
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
@@ -11,6 +13,7 @@
 #include "level/CityTaskScript.h"
 #include "menu/LevelMissionpage.h"
 #include "platform/animation.h"
+#include "platform/game_service.h"
 #include "platform/model.h"
 #include "platform/shape_kit.h"
 #include "platform/ui.h"
@@ -115,6 +118,14 @@ TEST(ModelFiles, AFaultIsRefusedNamingTheFileAndTheElement) {
        "m.json: car: part 1: shape 1: \"size\" must be more than 0 on both axes"},
       {R"({"models": {"car": {"parts": [{"shapes": [{"shape": "box", "size": [1,1,1], "color": "mauve"}]}]}}})",
        "m.json: car: part 1: shape 1: unknown colour \"mauve\""},
+      {R"({"models": {"car": {"parts": [{"shapes": [{"shape": "box", "size": [1,1,1], "color": 7}]}]}}})",
+       "m.json: car: part 1: shape 1: \"color\" is not a text"},
+      {R"({"models": {"car": {"parts": [{"shapes": [{"shape": "taper", "size": [1,1,1], "top": [1, "x"]}]}]}}})",
+       "m.json: car: part 1: shape 1: \"top\" is not two numbers"},
+      {R"({"models": {"car": {"parts": [{"shapes": [{"shape": "extrude", "points": [[0,0], [1,0], [1]]}]}]}}})",
+       "m.json: car: part 1: shape 1: a point is not [x, y]"},
+      {R"({"models": {"car": {"parts": [{"pivot": [0, 0, true], "shapes": [{"shape": "box", "size": [1,1,1]}]}]}}})",
+       "m.json: car: part 1: \"pivot\" is not three numbers"},
       {R"({"models": {"rex": {"clips": {"values": ["idle", "dance"]}, "parts": [{"shapes": [{"shape": "box", "size": [1,1,1]}]}]}}})",
        "m.json: rex: clips: unknown clip \"dance\""},
       {R"({"models": {"car": {"die": "explode", "parts": [{"shapes": [{"shape": "box", "size": [1,1,1]}]}]}}})",
@@ -263,18 +274,25 @@ TEST_F(GameModels, EveryCityKindAndDinosaurHasAModelOfItsSize) {
   EXPECT_EQ(shapes.size(), dinos.size()) << "every dinosaur is built differently";
 }
 
-TEST_F(GameModels, EveryPictureTheLevelShowsIsInTheSpriteFile) {
+// The names of the sprite file's pictures; a model picture must name a model that exists.
+std::set<std::string> SpriteNames(const ModelLibrary& lib) {
   std::string error;
   auto text = Assets::Read("ui/sprites.json", error);
-  ASSERT_TRUE(text) << error;
+  EXPECT_TRUE(text) << error;
+  if (!text) return {};
   const nlohmann::json doc = nlohmann::json::parse(*text);
   std::set<std::string> sprites;
   for (auto it = doc["sprites"].begin(); it != doc["sprites"].end(); ++it) {
     sprites.insert(it.key());
     if (it->value("draw", "") == "model") {
-      EXPECT_NE(lib_.Find(it->value("model", "")), nullptr) << it.key();
+      EXPECT_NE(lib.Find(it->value("model", "")), nullptr) << it.key();
     }
   }
+  return sprites;
+}
+
+TEST_F(GameModels, EveryPictureTheLevelShowsIsInTheSpriteFile) {
+  const std::set<std::string> sprites = SpriteNames(lib_);
   Engine& e = game_->engine();
   e.LoadScene("GamePlay");
   e.ApplyPendingLoad();
@@ -295,6 +313,30 @@ TEST_F(GameModels, EveryPictureTheLevelShowsIsInTheSpriteFile) {
   for (const std::string& name : used) EXPECT_TRUE(sprites.count(name)) << "no picture for " << name;
   for (MeshRenderer* look : e.FindObjectsOfType<MeshRenderer>(true))
     EXPECT_NE(lib_.Find(look->model), nullptr) << look->gameObject()->name << " names " << look->model;
+}
+
+// A name the sprite file lacks is drawn as the magenta "missing" plate. Every page file counts,
+// also those of the outside services' stand-ins that no scene builds, and so do the icons the
+// game service's achievements screen sets from its own file.
+TEST_F(GameModels, EveryPictureAPageFileOrTheGameServiceNamesIsInTheSpriteFile) {
+  const std::set<std::string> sprites = SpriteNames(lib_);
+  std::vector<std::pair<std::string, std::string>> used;  // (where, picture)
+  std::function<void(const std::string&, const nlohmann::json&)> walk = [&](const std::string& file,
+                                                                            const nlohmann::json& element) {
+    if (const std::string sprite = element.value("sprite", std::string()); !sprite.empty())
+      used.emplace_back(file + ": " + element.value("name", std::string()), sprite);
+    for (const nlohmann::json& child : element.value("children", nlohmann::json::array())) walk(file, child);
+  };
+  for (const auto& entry : std::filesystem::directory_iterator(std::string(DINOSTOMP_ASSET_DIR) + "/pages")) {
+    std::ifstream in(entry.path());
+    walk(entry.path().filename().string(), nlohmann::json::parse(in)["root"]);
+  }
+  std::string error;
+  const std::optional<GameServiceDefinition> service = GameServiceDefinition::Load(error);
+  ASSERT_TRUE(service) << error;
+  for (const GameServiceEntry& a : service->achievements) used.emplace_back("game_service.json: " + a.id, a.icon);
+  EXPECT_GT(used.size(), 60u);
+  for (const auto& [where, picture] : used) EXPECT_TRUE(sprites.count(picture)) << where << " names no picture of " << picture;
 }
 
 TEST(ModelChoiceFile, AFaultIsRefusedNamingTheEntry) {

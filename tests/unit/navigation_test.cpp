@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/camera.h"
 #include "platform/engine.h"
 #include "platform/navigation.h"
 
@@ -40,6 +41,33 @@ class NavigationTest : public ::testing::Test {
   }
 
   void Seconds(double s) { engine.RunFrames(static_cast<int>(s / kFrame + 0.5), kFrame); }
+
+  void Camera(Vector3 at) {
+    GameObject* eye = engine.CreateObject("Main Camera");
+    eye->tag = "MainCamera";
+    eye->transform.localPosition = at;
+    eye->AddComponent<ds::Camera>();
+  }
+
+  // Frames until the agent stands at its destination, and in how many of them its object moved.
+  struct Walk {
+    int frames = 0, moved = 0;
+    float westmost = 0;
+  };
+  Walk WalkTo(NavMeshAgent* agent, Vector3 to, int limit) {
+    Walk w;
+    EXPECT_TRUE(agent->SetDestination(to));
+    Vector3 was = agent->transform().position();
+    while (w.frames < limit && glm::distance(agent->transform().position(), to) > 0.3f) {
+      engine.Frame(kFrame);
+      ++w.frames;
+      const Vector3 now = agent->transform().position();
+      w.moved += now != was;
+      w.westmost = std::min(w.westmost, now.x);
+      was = now;
+    }
+    return w;
+  }
 
   static float PathLength(const std::vector<Vector3>& corners) {
     float length = 0;
@@ -146,6 +174,74 @@ TEST_F(NavigationTest, AgentsOffTheMeshStayPutAndGameTimeDrivesThem) {
   Seconds(1);
   EXPECT_LT(agent->transform().position().z, -21);
   EXPECT_EQ(lost->transform().position(), Vector3(300, 0, 300));
+}
+
+// Far from the camera an agent steps every fourth frame by four frames' way: it takes the same
+// way round the wall and arrives when it would have, within a step.
+TEST_F(NavigationTest, AgentsFarFromTheCameraStepInTurnsAndKeepTheirWay) {
+  NavMeshAgent* near = Agent("near", {-20, 0, -20});
+  const Walk everyFrame = WalkTo(near, {-20, 0, 20}, 30 * 60);
+  EXPECT_EQ(everyFrame.moved, everyFrame.frames);
+  engine.Destroy(near->gameObject());
+  Camera({0, 10, 250});
+  NavMeshAgent* far = Agent("far", {-20, 0, -20});
+  const Walk inTurns = WalkTo(far, {-20, 0, 20}, 30 * 60);
+  EXPECT_LT(inTurns.westmost, -30);
+  EXPECT_NEAR(inTurns.frames, everyFrame.frames, 4);
+  EXPECT_NEAR(inTurns.moved, inTurns.frames / 4.0, 2);
+  Seconds(2);
+  EXPECT_NEAR(glm::distance(far->transform().position(), Vector3(-20, 0, 20)), 0, 0.3f);
+  EXPECT_LT(glm::length(far->velocity()), 0.1f);
+}
+
+// Walking towards the camera it steps every frame again once within 90 units, without a jump.
+TEST_F(NavigationTest, AnAgentComingNearTheCameraStepsEveryFrameAgain) {
+  Camera({-20, 5, 120});
+  NavMeshAgent* agent = Agent("walker", {-20, 0, -20});
+  ASSERT_TRUE(agent->SetDestination({-20, 0, 45}));
+  const Vector3 eye{-20, 5, 120};
+  int frames = 0;
+  while (glm::distance(agent->transform().position(), eye) > 85 && frames++ < 30 * 60) engine.Frame(kFrame);
+  ASSERT_LT(frames, 30 * 60);
+  for (int i = 0; i < 30; ++i) {
+    const Vector3 was = agent->transform().position();
+    engine.Frame(kFrame);
+    const float step = glm::distance(agent->transform().position(), was);
+    EXPECT_GT(step, 0) << "frame " << i;
+    EXPECT_LT(step, 5 * kFrame * 1.01f) << "frame " << i;
+  }
+  Seconds(5);
+  EXPECT_NEAR(glm::distance(agent->transform().position(), Vector3(-20, 0, 45)), 0, 0.3f);
+}
+
+// The crowds grow as agents come (each starts small), up to the settings' limit.
+TEST_F(NavigationTest, ManyAgentsAllWalkAndTheLimitHolds) {
+  NavMeshBuildSettings settings;
+  settings.maxAgents = 40;
+  NavMeshSource source;
+  source.groundMin = {-50, 0, -50};
+  source.groundMax = {50, 0, 50};
+  std::string error;
+  ASSERT_TRUE(nav.Build(source, settings, error)) << error;
+  Camera({0, 10, -160});  // the south rows are far, the north ones near
+  std::vector<NavMeshAgent*> agents;
+  for (int i = 0; i < 40; ++i) {
+    std::string name = "walker ";
+    name += std::to_string(i);
+    NavMeshAgent* a = Agent(name, {-39.f + 2.f * static_cast<float>(i), 0, -40});
+    ASSERT_TRUE(a->isOnNavMesh()) << i;
+    ASSERT_TRUE(a->SetDestination(a->transform().position() + Vector3(0, 0, 80)));
+    agents.push_back(a);
+  }
+  NavMeshAgent* spare = Agent("spare", {0, 0, 0});
+  EXPECT_FALSE(spare->isOnNavMesh());
+  Seconds(25);
+  for (NavMeshAgent* a : agents) {
+    SCOPED_TRACE(a->gameObject()->name);
+    EXPECT_NEAR(a->transform().position().z, 40, 0.5f);
+    EXPECT_FALSE(a->hasPath() && glm::length(a->velocity()) > 0.1f);
+  }
+  EXPECT_EQ(nav.activeAgents(), 40);
 }
 
 TEST_F(NavigationTest, RebuildingPutsAgentsOnTheNewMeshAndSceneTeardownDropsIt) {

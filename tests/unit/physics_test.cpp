@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -426,6 +427,52 @@ TEST_F(PhysicsTest, SleepingBodiesNoticeTheStaticTheyRestOnMove) {
   floor->transform.localPosition = {0, -3.5f, 0};
   Steps(90);
   EXPECT_NEAR(crate->transform.position().y, -2.5f, 0.05f);
+}
+
+// A moving static (a car, a walker) keeps roomy broadphase bounds that reach ahead of it; however
+// fast it goes, from whichever side, it touches what it drives into in the step it gets there,
+// and after standing still for a while it is followed again within 8 steps of moving off.
+TEST_F(PhysicsTest, MovingStaticsMeetWhatTheyDriveInto) {
+  struct Case {
+    float speed;  // units per second
+    float from;   // the car's start on x; the crate stands at 0
+  };
+  for (const Case& c : {Case{2, -6}, Case{2, 6}, Case{20, -12}, Case{60, 30}, Case{60, -30}}) {
+    SCOPED_TRACE(testing::Message() << c.speed << " from " << c.from);
+    GameObject* ground = Ground();
+    GameObject* crate = Box("crate", {0, 0.5f, 0}, {1, 1, 1}, true);
+    ContactLog* log = Log(crate);
+    GameObject* car = Box("car", {c.from, 0.5f, 0}, {2, 1, 1}, false);
+    Steps(5);
+    log->others.clear();  // the ground
+    const float step = c.speed * static_cast<float>(kStep) * (c.from < 0 ? 1.f : -1.f);
+    const int touching = static_cast<int>(std::ceil((std::abs(c.from) - 1.5f) / std::abs(step)));
+    int heard = -1;
+    for (int i = 1; i <= touching + 10 && heard < 0; ++i) {
+      car->transform.localPosition.x += step;
+      Steps(1);
+      if (!log->others.empty()) heard = i;
+    }
+    EXPECT_NEAR(heard, touching, 1);
+    EXPECT_EQ(log->others, std::vector<std::string>{"car"});
+    // Parked for three seconds, then off again the other way into a second crate.
+    Steps(180);
+    GameObject* other = Box("other", {car->transform.position().x - 3 * (step > 0 ? 1.f : -1.f), 0.5f, 0}, {1, 1, 1}, true);
+    ContactLog* otherLog = Log(other);
+    Steps(5);
+    otherLog->others.clear();
+    heard = -1;
+    const float back = (step > 0 ? -1.f : 1.f) * 0.1f;
+    for (int i = 1; i <= 30 && heard < 0; ++i) {
+      car->transform.localPosition.x += back;
+      Steps(1);
+      if (!otherLog->others.empty()) heard = i;
+    }
+    EXPECT_GE(heard, 15);  // the faces are 1.5 apart: 15 moves of 0.1
+    EXPECT_LE(heard, 15 + 8);
+    for (GameObject* o : {ground, crate, car, other}) engine.Destroy(o);
+    Steps(1);
+  }
 }
 
 // A small prop pushed hard at the thin ground, and a body falling where there is no ground.

@@ -102,6 +102,13 @@ TEST(Picture, TheStoreNamesEachPictureOnce) {
   EXPECT_EQ(store.Find(nameA), a);
   EXPECT_EQ(store.Find("picture:99"), nullptr);
   EXPECT_EQ(store.Add(nullptr), "");
+  // A dropped picture's name shows nothing again, even when the same picture comes back.
+  store.Remove(nameA);
+  EXPECT_EQ(store.Find(nameA), nullptr);
+  const std::string again = store.Add(a);
+  EXPECT_NE(again, nameA);
+  EXPECT_EQ(store.Find(again), a);
+  EXPECT_EQ(store.Find(nameA), nullptr);
 }
 
 }  // namespace

@@ -505,6 +505,15 @@ TEST_F(CameraTest, MainIsTheTaggedCameraElseTheLowestDepth) {
   EXPECT_EQ(Camera::main(), low);
   low->gameObject()->SetActive(false);
   EXPECT_EQ(Camera::main(), mid);
+  // Shown again, the first tagged camera wins again; of two tagged ones, the first created,
+  // whichever was shown first; a destroyed one is out at once.
+  Camera* later = Make({}, {}, false);
+  later->gameObject()->tag = "MainCamera";
+  EXPECT_EQ(Camera::main(), later);
+  tagged->SetEnabled(true);
+  EXPECT_EQ(Camera::main(), tagged);
+  tagged->gameObject()->engine().Destroy(tagged->gameObject());
+  EXPECT_EQ(Camera::main(), later);
 }
 
 }  // namespace

@@ -1,9 +1,18 @@
 // The system browser's door (only absolute web links and well-formed store links open; nothing is
-// started headless) and the platform activity's stand-in: toasts drawn and remembered, share on
+// started headless, a live one hands the link whole to the desktop's opener) and the platform activity's stand-in: toasts drawn and remembered, share on
 // the clipboard, the more-games view sent to the browser, and the exit page's answers sent back by
 // operation name to the receiving object at the start of a later frame.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <thread>
 
 #include "platform/app_settings.h"
 #include "platform/engine.h"
@@ -47,6 +56,41 @@ TEST(SystemBrowser, OpensOnlyAbsoluteWebLinksAndWellFormedStoreLinks) {
     EXPECT_EQ(SystemBrowser::lastOpened(), opens ? url : "") << url;
   }
   EXPECT_EQ(SystemBrowser::StoreLink("com.maker.game"), "market://details?id=com.maker.game");
+}
+
+// Live (a player's window), a link goes to the desktop's opener as one argument, never through a
+// shell, and a store link as the store's web page: a stand-in opener on the PATH writes down what
+// it was given.
+TEST(SystemBrowser, LiveLinksReachTheDesktopsOpenerWhole) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("ds_opener_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  {
+    std::ofstream opener(dir / "xdg-open");
+    opener << "#!/bin/sh\nprintf '%s %s\\n' \"$#\" \"$1\" >> \"$(dirname \"$0\")/opened\"\n";
+  }
+  fs::permissions(dir / "xdg-open", fs::perms::owner_all);
+  const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+  setenv("PATH", (dir.string() + ":" + path).c_str(), 1);
+  const std::string tricky = "https://maker.example/a?x=1&y=$(touch${IFS}oops);z|w";
+  SystemBrowser::SetLive(true);
+  EXPECT_TRUE(SystemBrowser::OpenURL(tricky));
+  EXPECT_TRUE(SystemBrowser::OpenURL("market://details?id=com.maker.game"));
+  SystemBrowser::SetLive(false);
+  setenv("PATH", path.c_str(), 1);
+
+  // The opener runs on its own; wait for both.
+  std::vector<std::string> lines;
+  for (int i = 0; i < 500 && lines.size() < 2; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    lines.clear();
+    std::ifstream in(dir / "opened");
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+  }
+  std::sort(lines.begin(), lines.end());
+  EXPECT_THAT(lines, ElementsAre("1 " + tricky, "1 " + SystemBrowser::StoreWebPage("com.maker.game")));
+  EXPECT_FALSE(fs::exists("oops"));
+  fs::remove_all(dir);
 }
 
 // Hears the activity's messages as the game's bridge does.

@@ -4,6 +4,7 @@
 // for the dinosaur, which must stand near the middle of the screen as the level starts.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -20,6 +21,8 @@
 #include "platform/camera.h"
 #include "platform/input.h"
 #include "platform/model.h"
+#include "platform/picture.h"
+#include "platform/picture_textures.h"
 #include "platform/ui.h"
 #include "platform/window.h"
 #include "scenes/game_setup.h"
@@ -322,6 +325,114 @@ TEST_F(WindowPictures, AStripShowsOnlyInsideItsWindowAndATurnedBarIsDrawnTurned)
   d = Without(bar->gameObject());
   EXPECT_NEAR(d.x1 - d.x0, (300 + 40) * 0.7071, 6);
   EXPECT_NEAR(d.count, 300 * 40, 300 * 40 * 0.05) << "the same area, only turned";
+}
+
+// The share of a rectangle's pixels (inset by a tenth on each side) near one colour.
+double ShareNear(const Picture& p, Rect r, std::array<int, 3> colour) {
+  int near = 0, all = 0;
+  for (int y = static_cast<int>(r.y + r.height * 0.1f); y < static_cast<int>(r.y + r.height * 0.9f); y += 3)
+    for (int x = static_cast<int>(r.x + r.width * 0.1f); x < static_cast<int>(r.x + r.width * 0.9f); x += 3) {
+      const std::uint8_t* c = p.At(x, p.h - 1 - y);
+      near += std::abs(c[0] - colour[0]) + std::abs(c[1] - colour[1]) + std::abs(c[2] - colour[2]) < 30;
+      ++all;
+    }
+  return all ? static_cast<double>(near) / all : 0;
+}
+
+Rect TopHalf(Rect r) { return {r.x, r.y + r.height / 2, r.width, r.height / 2}; }
+Rect BottomHalf(Rect r) { return {r.x, r.y, r.width, r.height / 2}; }
+Rect LeftHalf(Rect r) { return {r.x, r.y, r.width / 2, r.height}; }
+Rect RightHalf(Rect r) { return {r.x + r.width / 2, r.y, r.width / 2, r.height}; }
+
+constexpr std::array<int, 3> kMagenta{255, 0, 255}, kYellow{255, 255, 0}, kGreen{0, 255, 0}, kBlue{0, 0, 255};
+
+// A launch whose configuration server hands out pictures of known colours: the menu advert
+// magenta over yellow, the first more-games picture green then blue (left to right).
+const std::string kAdvertLaunch = std::string("remote /ads2018/allcomman.xml ") + DINOSTOMP_TEST_DIR +
+                                  "/fixtures/remote/allcomman.xml\n"
+                                  "remote /ads2018/Casual.xml " DINOSTOMP_TEST_DIR "/fixtures/remote/Casual.xml\n"
+                                  "remote /menuad/ad.png " DINOSTOMP_TEST_DIR "/fixtures/remote/menuad/magenta_over_yellow.png\n"
+                                  "remote /mg/one.png " DINOSTOMP_TEST_DIR "/fixtures/remote/mg/green_then_blue.png\n"
+                                  "remote /mg/two.png " DINOSTOMP_TEST_DIR "/fixtures/remote/mg/two.png\n"
+                                  "prefs set-string IsGotWelcomeGift true\n"
+                                  "prefs set-int LastShownMGIndex 2\n"
+                                  "boot\n"
+                                  "wait 4.5\n"
+                                  "expect scene Menu\n"
+                                  "expect active MenuAdPage true\n";
+
+TEST_F(WindowPictures, TheMenuAdvertAndTheMoreGamesStripShowTheirDownloadedPictures) {
+  Run(kAdvertLaunch);
+  GameObject* advert = Find("MenuAdPicture");
+  ASSERT_NE(advert, nullptr);
+  const Rect r = advert->GetComponent<Image>()->ScreenRect();
+  const Picture p = Capture();
+  // The picture fills its rectangle, the right way up, and nothing of it is drawn elsewhere.
+  EXPECT_GT(ShareNear(p, TopHalf(r), kMagenta), 0.97);
+  EXPECT_GT(ShareNear(p, BottomHalf(r), kYellow), 0.97);
+  const Difference d = Without(advert);
+  EXPECT_GT(d.count, r.width * r.height * 0.9);
+  EXPECT_GE(d.x0, r.x - 2);
+  EXPECT_LE(d.x1, r.x + r.width + 2);
+  EXPECT_GE(d.y0, r.y - 2);
+  EXPECT_LE(d.y1, r.y + r.height + 2);
+  // Its colour and alpha are the widget's: see-through at half alpha.
+  advert->GetComponent<Image>()->SetAlpha(0.5f);
+  EXPECT_LT(ShareNear(Capture(), TopHalf(r), kMagenta), 0.05);
+  advert->GetComponent<Image>()->SetAlpha(1);
+
+  // The strip, with the advert closed: entry 0 shows the first picture, left to right.
+  Run("click MenuAdCloseBtn\nexpect active MenuAdPage false\ncall AdManager.ShowLCMoreGames\nwait 1\n"
+      "expect active MGBtn0 true\n");
+  Image* strip = Find("MGPic0")->GetComponent<Image>();
+  ASSERT_TRUE(strip->sprite.starts_with(PictureStore::kNamePrefix)) << strip->sprite;
+  const Rect s = strip->ScreenRect();
+  const Picture q = Capture();
+  EXPECT_GT(ShareNear(q, LeftHalf(s), kGreen), 0.95);
+  EXPECT_GT(ShareNear(q, RightHalf(s), kBlue), 0.95);
+
+  // A picture the store no longer has draws nothing: the button's plain plate shows.
+  PictureStore::Ensure(game_->engine()).Remove(strip->sprite);
+  const Picture gone = Capture();
+  EXPECT_LT(ShareNear(gone, LeftHalf(s), kGreen), 0.01);
+  EXPECT_LT(ShareNear(gone, RightHalf(s), kBlue), 0.01);
+  EXPECT_TRUE(Diff(q, gone).count > 0);
+}
+
+// The textures behind downloaded pictures: one upload per picture, freed once the store drops it,
+// and never more than the limits, however many pictures there are.
+TEST_F(WindowPictures, PictureTexturesFollowTheStoreWithinTheirLimits) {
+  PictureStore& store = PictureStore::Ensure(game_->engine());
+  auto picture = [](int w, int h) { return std::make_shared<const ds::Picture>(w, h, std::vector<std::uint8_t>(w * h * 4, 200)); };
+  const std::string a = store.Add(picture(64, 64)), b = store.Add(picture(64, 64)), c = store.Add(picture(64, 64));
+  const std::size_t one = 64 * 64 * 4 * 4 / 3;
+  PictureTextures textures({.maxBytes = 2 * one, .maxCount = 8});
+
+  textures.BeginFrame(&store);
+  const PictureTextures::Texture* ta = textures.Find(a);
+  ASSERT_NE(ta, nullptr);
+  const unsigned idA = ta->id;
+  EXPECT_EQ(textures.Find(a)->id, idA) << "uploaded once";
+  ASSERT_NE(textures.Find(b), nullptr);
+  EXPECT_EQ(textures.Find(c), nullptr) << "no room while a and b are on the screen";
+  EXPECT_EQ(textures.bytes(), 2 * one);
+  EXPECT_EQ(textures.Find("picture:999"), nullptr);
+
+  textures.BeginFrame(&store);
+  textures.Find(b);
+  ASSERT_NE(textures.Find(c), nullptr) << "a, not drawn this frame, made room";
+  EXPECT_EQ(textures.count(), 2u);
+  textures.BeginFrame(&store);
+  textures.Find(c);
+  EXPECT_NE(textures.Find(a), nullptr) << "b, not drawn this frame, made room";
+  EXPECT_EQ(textures.bytes(), 2 * one);
+
+  store.Remove(c);
+  textures.BeginFrame(&store);
+  EXPECT_EQ(textures.count(), 1u) << "c's texture went with it";
+  EXPECT_EQ(textures.bytes(), one);
+  textures.BeginFrame(nullptr);
+  EXPECT_EQ(textures.count(), 0u);
 }
 
 // The window's own keys and moments, through SDL's event queue.
