@@ -66,6 +66,7 @@ void main() { fragColor = texture(uAtlas, vUv) * vColor; }
 // The pixel sizes glyphs are rendered at; a label between two uses the next one up, scaled down.
 constexpr std::array<int, 10> kGlyphSizes{10, 14, 18, 24, 32, 40, 52, 64, 84, 110};
 constexpr float kPressedShade = 0.72f;
+constexpr float kTextShadowAlpha = 0.45f;
 constexpr float kDisabledAlpha = 0.5f;
 
 std::uint32_t Pack(float r, float g, float b, float a) {
@@ -334,18 +335,33 @@ const UiPainter::Glyph* UiPainter::GlyphFor(int face, int px, std::uint32_t cp) 
       SDL_Surface* s = raw ? SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ABGR8888, 0) : nullptr;
       if (raw) SDL_FreeSurface(raw);
       if (s) {
-        std::vector<std::uint32_t> pixels(static_cast<std::size_t>(s->w) * s->h);
-        for (int y = 0; y < s->h; ++y)
-          std::memcpy(&pixels[static_cast<std::size_t>(y) * s->w], static_cast<const char*>(s->pixels) + y * s->pitch,
-                      static_cast<std::size_t>(s->w) * 4);
+        // The label's drop shadow is drawn into the glyph's own picture, below and right of it
+        // (a eighteenth of the size): one quad per glyph instead of two, on a renderer whose
+        // cost is the pixels it covers.
+        const int off = std::max(1, static_cast<int>(std::lround(px / 18.0)));
+        const int w = s->w + off, h = s->h + off;
+        auto alphaAt = [&](int x, int y) -> float {
+          if (x < 0 || y < 0 || x >= s->w || y >= s->h) return 0;
+          const auto* row = static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch;
+          return static_cast<float>(row[x * 4 + 3]) / 255.0f;
+        };
+        std::vector<std::uint32_t> pixels(static_cast<std::size_t>(w) * h);
+        for (int y = 0; y < h; ++y)
+          for (int x = 0; x < w; ++x) {
+            const float glyph = alphaAt(x, y), shade = kTextShadowAlpha * alphaAt(x - off, y - off);
+            // White over black, stored straight: the run's colour multiplies only the white.
+            const float a = glyph + shade * (1 - glyph);
+            const float white = a > 0 ? glyph / a : 0;
+            pixels[static_cast<std::size_t>(y) * w + x] = Pack(white, white, white, a);
+          }
         int x = 0, y = 0;
-        if (Place(s->w, s->h, x, y)) {
+        if (Place(w, h, x, y)) {
           glBindTexture(GL_TEXTURE_2D, texture_);
-          glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, s->w, s->h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+          glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
           const float a = static_cast<float>(atlasSize_);
-          g.u0 = x / a, g.v0 = y / a, g.u1 = (x + s->w) / a, g.v1 = (y + s->h) / a;
-          g.w = s->w;
-          g.h = s->h;
+          g.u0 = x / a, g.v0 = y / a, g.u1 = (x + w) / a, g.v1 = (y + h) / a;
+          g.w = w;
+          g.h = h;
         }
         SDL_FreeSurface(s);
       }
@@ -501,22 +517,14 @@ void UiPainter::DrawText(const Text& text, Rect r, float scale) {
   const float lineH = static_cast<float>(TTF_FontLineSkip(font)) * k;
   const float blockH = lineH * static_cast<float>(lines.size());
   float top = r.y + r.height / 2 + blockH / 2;
-  const float shadow = std::max(1.0f, wanted / 18);
   for (std::size_t li = 0; li < lines.size(); ++li, top -= lineH) {
     const float left = r.x + (r.width - widths[li]) / 2;
-    for (int pass = 0; pass < 2; ++pass)
-      for (const Placed& p : lines[li]) {
-        if (p.g->w == 0) continue;
-        const float w = static_cast<float>(p.g->w) * k, h = static_cast<float>(p.g->h) * k;
-        Rect q{std::round(left + p.x), std::round(top - h), w, h};
-        if (pass == 0) {
-          q.x += shadow;
-          q.y -= shadow;
-          Quad(q, p.g->u0, p.g->v0, p.g->u1, p.g->v1, {0, 0, 0, 0.45f * p.color.a});
-        } else {
-          Quad(q, p.g->u0, p.g->v0, p.g->u1, p.g->v1, p.color);
-        }
-      }
+    for (const Placed& p : lines[li]) {
+      if (p.g->w == 0) continue;
+      // The picture's top left is the glyph's; its shadow reaches past the glyph right and down.
+      const float w = static_cast<float>(p.g->w) * k, h = static_cast<float>(p.g->h) * k;
+      Quad({std::round(left + p.x), std::round(top - h), w, h}, p.g->u0, p.g->v0, p.g->u1, p.g->v1, p.color);
+    }
   }
 }
 
