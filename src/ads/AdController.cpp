@@ -37,9 +37,9 @@ void AdController::ShowAdmobRewardBasedVideo() {
     return;
   }
   if (AdmobVideoReady())
-    ShowAdmobVideoNow(true);
+    ShowAdmobVideoNow();
   else if (IsIronSourceRewardVideoAvailable())
-    ShowIronSourceVideoNow(true);
+    ShowIronSourceVideoNow();
   else if (IsEnableOrviaReward)
     ShowOrviaRewardedVideoAd();
   else
@@ -52,9 +52,9 @@ void AdController::ShowIronSourceRewardVideo() {
     return;
   }
   if (IsIronSourceRewardVideoAvailable())
-    ShowIronSourceVideoNow(true);
+    ShowIronSourceVideoNow();
   else if (AdmobVideoReady())
-    ShowAdmobVideoNow(true);
+    ShowAdmobVideoNow();
   else if (IsEnableOrviaReward)
     ShowOrviaRewardedVideoAd();
   else
@@ -73,9 +73,9 @@ void AdController::OrviaAdFailed() {
 void AdController::OrviaVideoFailed() {
   // The fall-back video counts as requested too, so no second video starts over it.
   if (IsIronSourceRewardVideoAvailable()) {
-    ShowIronSourceVideoNow(true);
+    ShowIronSourceVideoNow();
   } else if (AdmobVideoReady()) {
-    ShowAdmobVideoNow(true);
+    ShowAdmobVideoNow();
   } else {
     Toast("Video not ready to display");
     NothingToShow();

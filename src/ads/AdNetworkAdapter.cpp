@@ -273,16 +273,16 @@ void AdNetworkAdapter::ShowOrviaInterstitialNow() {
   }});
 }
 
-void AdNetworkAdapter::ShowAdmobVideoNow(bool flag) {
+void AdNetworkAdapter::ShowAdmobVideoNow() {
   if (admobVideo_.active) Finish(admobVideo_, false);  // a close still waiting for a late reward
-  if (flag) IsRewardVideoRequested = true;
+  IsRewardVideoRequested = true;
   admobVideo_ = VideoShow{true};
   ads().admob().RewardBasedVideo().Show();
 }
 
-void AdNetworkAdapter::ShowIronSourceVideoNow(bool flag) {
+void AdNetworkAdapter::ShowIronSourceVideoNow() {
   if (ironSourceVideo_.active) Finish(ironSourceVideo_, false);
-  if (flag) IsRewardVideoRequested = true;
+  IsRewardVideoRequested = true;
   ironSourceVideo_ = VideoShow{true};
   ads().ironSource().ShowRewardedVideo();
 }

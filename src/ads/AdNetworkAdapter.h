@@ -86,8 +86,9 @@ class AdNetworkAdapter : public Component {
   void ShowAdmobInterstitialNow();
   void ShowIronSourceInterstitialNow();
   void ShowOrviaInterstitialNow();
-  void ShowAdmobVideoNow(bool flag);
-  void ShowIronSourceVideoNow(bool flag);
+  // A rewarded show marks IsRewardVideoRequested.
+  void ShowAdmobVideoNow();
+  void ShowIronSourceVideoNow();
   bool AdmobInterstitialReady() const;
   bool AdmobVideoReady() const;
   bool IronSourceInterstitialReady() const;

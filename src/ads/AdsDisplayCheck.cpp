@@ -28,7 +28,7 @@ void AdsDisplayCheck::ShowAdmobRewardBasedVideo() {
     return;
   }
   if (AdmobVideoReady())
-    ShowAdmobVideoNow(true);
+    ShowAdmobVideoNow();
   else
     Toast("---------Admob Video not ready to display");
 }
@@ -39,7 +39,7 @@ void AdsDisplayCheck::ShowIronSourceRewardVideo() {
     return;
   }
   if (IsIronSourceRewardVideoAvailable())
-    ShowIronSourceVideoNow(true);
+    ShowIronSourceVideoNow();
   else
     Toast("IronSource Video not ready to display");
 }
