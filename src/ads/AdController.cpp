@@ -32,10 +32,7 @@ void AdController::ShowOrviaAd() {
 }
 
 void AdController::ShowAdmobRewardBasedVideo() {
-  if (IsRewardVideoRequested) {
-    Debug::Log("-------- ShowAdmobRewardBasedVideo is returning ISRewardVideoRequested true");
-    return;
-  }
+  if (RewardVideoAlreadyRequested("ShowAdmobRewardBasedVideo")) return;
   if (AdmobVideoReady())
     ShowAdmobVideoNow();
   else if (IsIronSourceRewardVideoAvailable())
@@ -47,10 +44,7 @@ void AdController::ShowAdmobRewardBasedVideo() {
 }
 
 void AdController::ShowIronSourceRewardVideo() {
-  if (IsRewardVideoRequested) {
-    Debug::Log("-------- ShowIronSourceRewardVideo is returning ISRewardVideoRequested true");
-    return;
-  }
+  if (RewardVideoAlreadyRequested("ShowIronSourceRewardVideo")) return;
   if (IsIronSourceRewardVideoAvailable())
     ShowIronSourceVideoNow();
   else if (AdmobVideoReady())

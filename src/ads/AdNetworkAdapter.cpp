@@ -257,6 +257,12 @@ bool AdNetworkAdapter::AdmobInterstitialReady() const { return AdmobInterstitial
 bool AdNetworkAdapter::AdmobVideoReady() const { return ads().admob().RewardBasedVideo().IsLoaded(); }
 bool AdNetworkAdapter::IronSourceInterstitialReady() const { return ads().ironSource().IsInterstitialReady(); }
 
+bool AdNetworkAdapter::RewardVideoAlreadyRequested(const char* operation) const {
+  if (!IsRewardVideoRequested) return false;
+  Debug::Log(std::string("-------- ") + operation + " is returning ISRewardVideoRequested true");
+  return true;
+}
+
 void AdNetworkAdapter::ShowAdmobInterstitialNow() { AdmobInterstitial->Show(); }
 
 void AdNetworkAdapter::ShowIronSourceInterstitialNow() {

@@ -92,6 +92,9 @@ class AdNetworkAdapter : public Component {
   bool AdmobInterstitialReady() const;
   bool AdmobVideoReady() const;
   bool IronSourceInterstitialReady() const;
+  /// The guard of the rewarded shows: true, with `operation`'s log line, while a rewarded video
+  /// is under way.
+  bool RewardVideoAlreadyRequested(const char* operation) const;
 
   virtual void OrviaAdFailed() = 0;
   virtual void OrviaVideoFailed() = 0;

@@ -23,10 +23,7 @@ void AdsDisplayCheck::ShowIronSourceInterstitial() {
 void AdsDisplayCheck::ShowOrviaAd() { ShowOrviaInterstitialNow(); }
 
 void AdsDisplayCheck::ShowAdmobRewardBasedVideo() {
-  if (IsRewardVideoRequested) {
-    Debug::Log("-------- ShowAdmobRewardBasedVideo is returning ISRewardVideoRequested true");
-    return;
-  }
+  if (RewardVideoAlreadyRequested("ShowAdmobRewardBasedVideo")) return;
   if (AdmobVideoReady())
     ShowAdmobVideoNow();
   else
@@ -34,10 +31,7 @@ void AdsDisplayCheck::ShowAdmobRewardBasedVideo() {
 }
 
 void AdsDisplayCheck::ShowIronSourceRewardVideo() {
-  if (IsRewardVideoRequested) {
-    Debug::Log("-------- ShowIronSourceRewardVideo is returning ISRewardVideoRequested true");
-    return;
-  }
+  if (RewardVideoAlreadyRequested("ShowIronSourceRewardVideo")) return;
   if (IsIronSourceRewardVideoAvailable())
     ShowIronSourceVideoNow();
   else
