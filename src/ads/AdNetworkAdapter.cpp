@@ -272,11 +272,15 @@ void AdNetworkAdapter::ShowIronSourceInterstitialNow() {
 
 void AdNetworkAdapter::ShowOrviaInterstitialNow() {
   IsOrviaAdRequested = true;  // before the call, so a result inside it finds it set
+  ads().vendor().Show(FirstResultTo(&AdNetworkAdapter::AdCallbackhandler));
+}
+
+ShowOptions AdNetworkAdapter::FirstResultTo(void (AdNetworkAdapter::*handler)(ShowResult)) {
   auto once = std::make_shared<bool>(false);
-  ads().vendor().Show({[self = Ref<AdNetworkAdapter>(this), once](ShowResult result) {
+  return {[self = Ref<AdNetworkAdapter>(this), once, handler](ShowResult result) {
     if (std::exchange(*once, true)) return Debug::Log("a second result for one show ignored");
-    if (AdNetworkAdapter* me = self.get()) me->AdCallbackhandler(result);
-  }});
+    if (AdNetworkAdapter* me = self.get()) (me->*handler)(result);
+  }};
 }
 
 void AdNetworkAdapter::ShowAdmobVideoNow() {
@@ -300,11 +304,7 @@ void AdNetworkAdapter::ShowOrviaRewardedVideoAd() {
   }
   IsOrviaVideoRequested = true;
   IsRewardVideoRequested = true;
-  auto once = std::make_shared<bool>(false);
-  ads().vendor().Show(OrviaPlacementId, {[self = Ref<AdNetworkAdapter>(this), once](ShowResult result) {
-                        if (std::exchange(*once, true)) return Debug::Log("a second result for one show ignored");
-                        if (AdNetworkAdapter* me = self.get()) me->VideoAdCallbackhandler(result);
-                      }});
+  ads().vendor().Show(OrviaPlacementId, FirstResultTo(&AdNetworkAdapter::VideoAdCallbackhandler));
 }
 
 void AdNetworkAdapter::AdCallbackhandler(ShowResult result) {
