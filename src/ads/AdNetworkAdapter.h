@@ -119,7 +119,6 @@ class AdNetworkAdapter : public Component {
   void Rewarded(VideoShow& show);
   void Closed(VideoShow& show);
   void Finish(VideoShow& show, bool rewarded);
-  void ListenToInterstitial();
   // A receiver for one show of the engine vendor's service: the first result goes to `handler`
   // (while this adapter lives), any later one only to the log.
   ShowOptions FirstResultTo(void (AdNetworkAdapter::*handler)(ShowResult));
