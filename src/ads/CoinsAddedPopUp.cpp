@@ -1,6 +1,7 @@
 #include "ads/CoinsAddedPopUp.h"
 
 #include "ads/CallbacksController.h"
+#include "ads/PopUpSlide.h"
 #include "platform/log.h"
 #include "platform/tween.h"
 
@@ -25,11 +26,7 @@ void CoinsAddedPopUp::Open(int Coins, AdManager::RewardDescType rewardType) {
     }
   }
   if (RewardDesc) RewardDesc->text = "Your reward " + std::to_string(Coins) + " Coins";
-  if (GameObject* panel = PopUp.get()) {
-    Tween::Stop(panel);
-    panel->transform.localPosition = Vec3::zero;
-    Tween::MoveLocalY(panel, 0, kSlideTime).SetFrom(kSlideFrom).SetEase(Ease::Spring);
-  }
+  SlidePopUpIn(PopUp.get());
   if (GameObject* close = CloseBtn.get()) {
     Tween::Stop(close);
     close->transform.localScale = Vec3::one;

@@ -21,8 +21,6 @@ class CoinsAddedPopUp final : public Component {
   Ref<Text> Desc;          ///< thank-you line
   Ref<Text> RewardDesc;    ///< amount line
 
-  static constexpr float kSlideFrom = 1000;
-  static constexpr float kSlideTime = 0.4f;
   static constexpr float kCloseDelay = 2.5f;
   static constexpr float kCloseGrowTime = 0.5f;
 

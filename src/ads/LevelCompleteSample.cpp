@@ -2,7 +2,7 @@
 
 #include "ads/AdManager.h"
 #include "ads/InGameSample.h"
-#include "ads/SamplePanels.h"
+#include "ads/PopUpSlide.h"
 #include "state/Saturating.h"
 
 namespace ds {
@@ -14,7 +14,7 @@ void LevelCompleteSample::Awake() {
 
 void LevelCompleteSample::Open() {
   gameObject()->SetActive(true);
-  SlidePanelIn(PopUp.get());
+  SlidePopUpIn(PopUp.get());
   if (Text* t = CoinsTxt.get()) t->text = "Reward:" + std::to_string(LvlCompleteCoins);
   AdManager::TryRunActions(AdManager::PageType::LC, InGameSample::CurrentLvl, score);
 }

@@ -2,7 +2,7 @@
 
 #include "ads/AdManager.h"
 #include "ads/InGameSample.h"
-#include "ads/SamplePanels.h"
+#include "ads/PopUpSlide.h"
 
 namespace ds {
 
@@ -13,7 +13,7 @@ void LevelFailSample::Awake() {
 
 void LevelFailSample::Open() {
   gameObject()->SetActive(true);
-  SlidePanelIn(PopUp.get());
+  SlidePopUpIn(PopUp.get());
   AdManager::TryRunActions(AdManager::PageType::LF, InGameSample::CurrentLvl, 0);
 }
 

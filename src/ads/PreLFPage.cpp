@@ -2,7 +2,7 @@
 
 #include "ads/AdManager.h"
 #include "ads/LevelFailSample.h"
-#include "ads/SamplePanels.h"
+#include "ads/PopUpSlide.h"
 #include "platform/tween.h"
 
 namespace ds {
@@ -18,7 +18,7 @@ void PreLFPage::Open() {
   if (Text* t = Desc.get()) t->text = "You Crashed";
   if (GameObject* o = WatchToContinueBtn.get()) o->SetActive(true);
   if (GameObject* o = ContinueBtn.get()) o->SetActive(false);
-  SlidePanelIn(PopUp.get());
+  SlidePopUpIn(PopUp.get());
   if (GameObject* close = CloseBtn.get()) {
     Tween::Stop(close);
     Tween::Scale(close, Vec3::one, 0.5f).SetFrom(Vec3::zero).SetDelay(0.5f).SetEase(Ease::Spring);

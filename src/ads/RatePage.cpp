@@ -1,10 +1,10 @@
 #include "ads/RatePage.h"
 
 #include "ads/AdManager.h"
+#include "ads/PopUpSlide.h"
 #include "platform/app_settings.h"
 #include "platform/player_prefs.h"
 #include "platform/system_browser.h"
-#include "platform/tween.h"
 
 namespace ds {
 namespace {
@@ -40,11 +40,7 @@ void RatePage::Open() {
     Desc->richText = false;  // the file's text, shown as written
     Desc->text = AdManager::instance->RateDesc;
   }
-  if (GameObject* panel = PopUp.get()) {
-    Tween::Stop(panel);
-    panel->transform.localPosition = Vec3::zero;
-    Tween::MoveLocalY(panel, 0, kSlideTime).SetFrom(kSlideFrom).SetEase(Ease::Spring);
-  }
+  SlidePopUpIn(PopUp.get());
 }
 
 void RatePage::Close() { gameObject()->SetActive(false); }

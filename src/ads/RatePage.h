@@ -17,8 +17,6 @@ class RatePage final : public Component {
   using RateSuccessCheck = std::function<void()>;
   static inline RatePage* instance = nullptr;
   static constexpr const char* kRatedKey = "IsRated";
-  static constexpr float kSlideFrom = 1000;
-  static constexpr float kSlideTime = 0.4f;
 
   Ref<GameObject> PopUp;
   /// The lit star images, in order.

@@ -1,7 +1,7 @@
 #include "ads/SharePage.h"
 
 #include "ads/AdManager.h"
-#include "ads/RatePage.h"
+#include "ads/PopUpSlide.h"
 #include "platform/player_prefs.h"
 #include "platform/tween.h"
 
@@ -22,11 +22,7 @@ void SharePage::Open() {
     Desc->richText = false;  // the file's text, shown as written
     Desc->text = AdManager::instance->ShareDesc;
   }
-  if (GameObject* panel = PopUp.get()) {
-    Tween::Stop(panel);
-    panel->transform.localPosition = Vec3::zero;
-    Tween::MoveLocalY(panel, 0, RatePage::kSlideTime).SetFrom(RatePage::kSlideFrom).SetEase(Ease::Spring);
-  }
+  SlidePopUpIn(PopUp.get());
   if (GameObject* close = CloseBtn.get())
     Tween::Scale(close, Vec3::one, kCloseGrowTime).SetFrom(Vec3::zero).SetDelay(kCloseDelay).SetEase(Ease::Spring);
 }

@@ -1,10 +1,10 @@
-#include "ads/SamplePanels.h"
+#include "ads/PopUpSlide.h"
 
 #include "platform/tween.h"
 
 namespace ds {
 
-void SlidePanelIn(GameObject* panel) {
+void SlidePopUpIn(GameObject* panel) {
   if (!panel) return;
   Tween::Stop(panel);
   panel->transform.localPosition = Vec3::zero;
