@@ -314,11 +314,11 @@ void AdManager::VideoWatchedSuccessfully(bool isRewarded) {
 
 bool AdManager::CheckAndDisplayPopUp(int LvlNo) {
   const bool online = isWifi_OR_Data_Availble();
-  if (online && Contains(RatingPopInLevels, LvlNo) && PlayerPrefs::GetString("IsRated", "false") == "false") {
+  if (online && Contains(RatingPopInLevels, LvlNo) && PlayerPrefs::GetString(RatePage::kRatedKey, "false") == "false") {
     Invoke("ShowRatePopUp", PopUpDelayTime);
     return true;
   }
-  if (online && Contains(SharingPopInLevels, LvlNo) && PlayerPrefs::GetString("IsFBShared", "false") == "false") {
+  if (online && Contains(SharingPopInLevels, LvlNo) && PlayerPrefs::GetString(SharePage::kSharedKey, "false") == "false") {
     Invoke("ShowSharePopUp", PopUpDelayTime);
     return true;
   }
@@ -345,10 +345,10 @@ void AdManager::OpenSocialPage(const std::string& link, const char* usedKey, int
   if (rewardCoins > 0) AddCoinsWithDelay(2, rewardCoins, RewardDescType::Sharing);
 }
 
-void AdManager::FBLike(int rewardCoins) { OpenSocialPage(FacebookPageUrl, "FacebookUsed", rewardCoins); }
-void AdManager::YoutubeSubscribe(int rewardCoins) { OpenSocialPage(YoutubeChannelUrl, "YoutubeUsed", rewardCoins); }
-void AdManager::TwitterFollow(int rewardCoins) { OpenSocialPage(TwitterPageUrl, "TwitterUsed", rewardCoins); }
-void AdManager::InstagramFollow(int rewardCoins) { OpenSocialPage(InstagramPageUrl, "InstagramUsed", rewardCoins); }
+void AdManager::FBLike(int rewardCoins) { OpenSocialPage(FacebookPageUrl, kFacebookUsedKey, rewardCoins); }
+void AdManager::YoutubeSubscribe(int rewardCoins) { OpenSocialPage(YoutubeChannelUrl, kYoutubeUsedKey, rewardCoins); }
+void AdManager::TwitterFollow(int rewardCoins) { OpenSocialPage(TwitterPageUrl, kTwitterUsedKey, rewardCoins); }
+void AdManager::InstagramFollow(int rewardCoins) { OpenSocialPage(InstagramPageUrl, kInstagramUsedKey, rewardCoins); }
 
 void AdManager::FacebookShare(int rewardCoins) {
   Debug::Log("AdManager.FacebookShare(" + std::to_string(rewardCoins) + ") called");

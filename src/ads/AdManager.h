@@ -109,6 +109,11 @@ class AdManager final : public Component, public AdSettings {
   std::string YoutubeChannelUrl = "https://maker.example/social/youtube";
   std::string TwitterPageUrl = "https://maker.example/social/twitter";
   std::string InstagramPageUrl = "https://maker.example/social/instagram";
+  /// Saved "true" once the player was sent to that page.
+  static constexpr const char* kFacebookUsedKey = "FacebookUsed";
+  static constexpr const char* kYoutubeUsedKey = "YoutubeUsed";
+  static constexpr const char* kTwitterUsedKey = "TwitterUsed";
+  static constexpr const char* kInstagramUsedKey = "InstagramUsed";
 
   /// A page was shown: decides whether an interstitial or a prompt follows.
   void RunActions(PageType page, int level, int coins);

@@ -1,5 +1,6 @@
 #include "ads/Session_N_PageNav_CountDisplay.h"
 
+#include "ads/AdManager.h"
 #include "platform/player_prefs.h"
 #include "platform/ui.h"
 
@@ -10,7 +11,7 @@ void Session_N_PageNav_CountDisplay::Start() { Invoke("ShowCount", 0.5f); }
 void Session_N_PageNav_CountDisplay::ShowCount() {
   if (!isSessionNavteCount) return;
   if (Text* t = gameObject()->GetComponent<Text>())
-    t->text = "SessionCount=" + std::to_string(PlayerPrefs::GetInt("SessionCount", 1));
+    t->text = "SessionCount=" + std::to_string(PlayerPrefs::GetInt(AdManager::kSessionCountKey, 1));
 }
 
 void Session_N_PageNav_CountDisplay::Reflect(TypeBuilder<Session_N_PageNav_CountDisplay>& t) {

@@ -7,7 +7,8 @@
 
 namespace ds {
 namespace {
-constexpr std::array<const char*, 4> kUsedKeys{"FacebookUsed", "YoutubeUsed", "TwitterUsed", "InstagramUsed"};
+constexpr std::array<const char*, 4> kUsedKeys{AdManager::kFacebookUsedKey, AdManager::kYoutubeUsedKey,
+                                              AdManager::kTwitterUsedKey, AdManager::kInstagramUsedKey};
 bool Visited(int service) { return PlayerPrefs::GetString(kUsedKeys[static_cast<std::size_t>(service)], "false") != "false"; }
 }  // namespace
 

@@ -130,7 +130,7 @@ Routine XMLReader::LoadMenuAd() {
   Settings->menuAdImg = std::move(picture);
   if (MenuAdPage* page = MenuAdPage::instance) page->SetMenuAdTexture();
   const bool giftShowing = XMLReaderHooks::welcomeGiftShowing && XMLReaderHooks::welcomeGiftShowing();
-  if (!giftShowing && PlayerPrefs::GetString("IsGotWelcomeGift", "false") == "true")
+  if (!giftShowing && PlayerPrefs::GetString(AdManager::kWelcomeGiftKey, "false") == "true")
     if (AdManager* ads = AdManager::instance) ads->OpenMenuScene(0, true);
 }
 
