@@ -1,18 +1,13 @@
 #pragma once
-// A single social button: a press likes the maker's Facebook page through the scheduler, paying RewardCoins (when above 0)
-// 2 s later. It registers its press on the button it sits on when it starts.
-#include "platform/engine.h"
-#include "platform/reflect.h"
+// A single social button: a press likes the maker's Facebook page (SocialButtonHandler.h).
+#include "ads/SocialButtonHandler.h"
 
 namespace ds {
 
-class FBLikeHandler final : public Component {
+class FBLikeHandler final : public SocialButtonHandler<&AdManager::FBLike> {
   DS_COMPONENT(FBLikeHandler)
  public:
-  int RewardCoins = 0;
-  void Start() override;
-  void Press();
-  static void Reflect(TypeBuilder<FBLikeHandler>& t);
+  static void Reflect(TypeBuilder<FBLikeHandler>& t) { ReflectButton(t); }
 };
 
 }  // namespace ds

@@ -1,18 +1,13 @@
 #pragma once
-// A single social button: a press shares the game's link through the scheduler, paying RewardCoins (when above 0)
-// 2 s later. It registers its press on the button it sits on when it starts.
-#include "platform/engine.h"
-#include "platform/reflect.h"
+// A single social button: a press shares the game's link (SocialButtonHandler.h).
+#include "ads/SocialButtonHandler.h"
 
 namespace ds {
 
-class FBShareHandler final : public Component {
+class FBShareHandler final : public SocialButtonHandler<&AdManager::FacebookShare> {
   DS_COMPONENT(FBShareHandler)
  public:
-  int RewardCoins = 0;
-  void Start() override;
-  void Press();
-  static void Reflect(TypeBuilder<FBShareHandler>& t);
+  static void Reflect(TypeBuilder<FBShareHandler>& t) { ReflectButton(t); }
 };
 
 }  // namespace ds

@@ -1,18 +1,13 @@
 #pragma once
-// A single social button: a press follows the maker on Instagram through the scheduler, paying RewardCoins (when above 0)
-// 2 s later. It registers its press on the button it sits on when it starts.
-#include "platform/engine.h"
-#include "platform/reflect.h"
+// A single social button: a press follows the maker on Instagram (SocialButtonHandler.h).
+#include "ads/SocialButtonHandler.h"
 
 namespace ds {
 
-class InstagramFollowHandler final : public Component {
+class InstagramFollowHandler final : public SocialButtonHandler<&AdManager::InstagramFollow> {
   DS_COMPONENT(InstagramFollowHandler)
  public:
-  int RewardCoins = 0;
-  void Start() override;
-  void Press();
-  static void Reflect(TypeBuilder<InstagramFollowHandler>& t);
+  static void Reflect(TypeBuilder<InstagramFollowHandler>& t) { ReflectButton(t); }
 };
 
 }  // namespace ds

@@ -1,18 +1,13 @@
 #pragma once
-// A single social button: a press follows the maker on Twitter through the scheduler, paying RewardCoins (when above 0)
-// 2 s later. It registers its press on the button it sits on when it starts.
-#include "platform/engine.h"
-#include "platform/reflect.h"
+// A single social button: a press follows the maker on Twitter (SocialButtonHandler.h).
+#include "ads/SocialButtonHandler.h"
 
 namespace ds {
 
-class TwitterFollowHandler final : public Component {
+class TwitterFollowHandler final : public SocialButtonHandler<&AdManager::TwitterFollow> {
   DS_COMPONENT(TwitterFollowHandler)
  public:
-  int RewardCoins = 0;
-  void Start() override;
-  void Press();
-  static void Reflect(TypeBuilder<TwitterFollowHandler>& t);
+  static void Reflect(TypeBuilder<TwitterFollowHandler>& t) { ReflectButton(t); }
 };
 
 }  // namespace ds

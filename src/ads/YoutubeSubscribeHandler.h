@@ -1,18 +1,13 @@
 #pragma once
-// A single social button: a press subscribes to the maker's YouTube channel through the scheduler, paying RewardCoins (when above 0)
-// 2 s later. It registers its press on the button it sits on when it starts.
-#include "platform/engine.h"
-#include "platform/reflect.h"
+// A single social button: a press subscribes to the maker's YouTube channel (SocialButtonHandler.h).
+#include "ads/SocialButtonHandler.h"
 
 namespace ds {
 
-class YoutubeSubscribeHandler final : public Component {
+class YoutubeSubscribeHandler final : public SocialButtonHandler<&AdManager::YoutubeSubscribe> {
   DS_COMPONENT(YoutubeSubscribeHandler)
  public:
-  int RewardCoins = 0;
-  void Start() override;
-  void Press();
-  static void Reflect(TypeBuilder<YoutubeSubscribeHandler>& t);
+  static void Reflect(TypeBuilder<YoutubeSubscribeHandler>& t) { ReflectButton(t); }
 };
 
 }  // namespace ds
