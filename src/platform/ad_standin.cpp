@@ -45,6 +45,26 @@ bool AdStandInNetwork::BeginShow(AdFormat format, std::function<void()> onEnd, s
   return true;
 }
 
+bool AdStandInNetwork::BeginRewardedShow(std::function<void()> ended, std::function<void()> rewarded,
+                                         std::function<void()> closed, std::function<void()> afterClose) {
+  auto reward = [this, rewarded] {
+    const int times = behaviour.rewardedTwice ? 2 : 1;
+    for (int i = 0; i < times; ++i) Post(rewarded);
+  };
+  const bool lateReward = behaviour.rewardedAfterClose;
+  return BeginShow(
+      AdFormat::Rewarded,
+      [this, ended, reward, lateReward] {
+        if (ended) Post(ended);
+        if (!lateReward) reward();
+      },
+      [this, closed, reward, lateReward, afterClose](bool watched) {
+        Post(closed);
+        if (watched && lateReward) reward();
+        if (afterClose) afterClose();
+      });
+}
+
 AdStandIns::AdStandIns(Engine& engine)
     : engine_(engine),
       admob_(std::make_unique<AdMobStandIn>(*this)),

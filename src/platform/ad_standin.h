@@ -87,6 +87,12 @@ class AdStandInNetwork {
   /// Puts a test ad of this network on screen; false when one is up already. `onEnd` hears when
   /// it played to its end, `onClose` when it went (with whether it had reached its end).
   bool BeginShow(AdFormat format, std::function<void()> onEnd, std::function<void(bool watched)> onClose);
+  /// Puts a rewarded test ad on screen, as BeginShow, and posts the library's events: `ended`
+  /// (when given) then `rewarded` once it played to its end, `closed` when it went. The
+  /// behaviour's rewardedAfterClose moves the reward after the close, rewardedTwice posts it
+  /// twice. `afterClose` (when given) runs last once it went.
+  bool BeginRewardedShow(std::function<void()> ended, std::function<void()> rewarded, std::function<void()> closed,
+                         std::function<void()> afterClose = nullptr);
 
   AdStandIns& owner_;
 

@@ -97,37 +97,17 @@ void AdMobRewardBasedVideo::Show() {
     return;
   }
   loaded_ = false;
-  auto raise = [this](auto event) {
-    return [this, event] {
-      (this->*event)();
-    };
-  };
-  auto reward = [this] {
-    const int times = owner_.behaviour.rewardedTwice ? 2 : 1;
-    for (int i = 0; i < times; ++i)
-      owner_.Post([this] {
-        OnAdRewarded(kRewardType, kRewardAmount);
-      });
-  };
-  const bool afterClose = owner_.behaviour.rewardedAfterClose;
   const bool shown = !owner_.behaviour.showFails &&
-                     owner_.BeginShow(
-                         AdFormat::Rewarded,
-                         [reward, afterClose] {
-                           if (!afterClose) reward();
-                         },
-                         [this, raise, reward, afterClose](bool watched) {
-                           owner_.Post(raise(&AdMobRewardBasedVideo::OnAdClosed));
-                           if (watched && afterClose) reward();
-                         });
+                     owner_.BeginRewardedShow(
+                         nullptr, [this] { OnAdRewarded(kRewardType, kRewardAmount); }, [this] { OnAdClosed(); });
   if (!shown) {
     owner_.Post([this] {
       OnAdFailedToShow("show failed");
     });
     return;
   }
-  owner_.Post(raise(&AdMobRewardBasedVideo::OnAdOpening));
-  owner_.Post(raise(&AdMobRewardBasedVideo::OnAdStarted));
+  owner_.Post([this] { OnAdOpening(); });
+  owner_.Post([this] { OnAdStarted(); });
 }
 
 }  // namespace ds

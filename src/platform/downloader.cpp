@@ -143,7 +143,7 @@ struct Downloader::Impl {
   }
 };
 
-Downloader::Downloader(DownloadLimits limits) : limits_(limits), impl_(std::make_unique<Impl>()) {
+Downloader::Downloader(DownloadLimits limits) : impl_(std::make_unique<Impl>()) {
   GlobalInit();
   impl_->limits = limits;
   impl_->multi = curl_multi_init();
@@ -183,6 +183,7 @@ std::shared_ptr<Download> Downloader::Get(std::string url) {
 }
 
 std::size_t Downloader::Running() const { return impl_->running.load(); }
+const DownloadLimits& Downloader::limits() const { return impl_->limits; }
 
 void Downloader::BeginFrame() {
   std::vector<std::unique_ptr<Transfer>> done;

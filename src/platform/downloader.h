@@ -65,13 +65,12 @@ class Downloader final : public EngineSystem {
   /// Transfers started and not yet finished by the worker (finished ones waiting for the next
   /// frame do not count).
   std::size_t Running() const;
-  const DownloadLimits& limits() const { return limits_; }
+  const DownloadLimits& limits() const;
 
   void BeginFrame() override;
 
  private:
   struct Impl;
-  DownloadLimits limits_;
   std::unique_ptr<Impl> impl_;
 };
 

@@ -96,29 +96,9 @@ void IronSourceStandIn::ShowRewardedVideo() {
   };
   if (!IsRewardedVideoAvailable()) return failed(kNoAds);
   if (behaviour.showFails) return failed(kShowFailed);
-  auto reward = [this] {
-    const int times = behaviour.rewardedTwice ? 2 : 1;
-    for (int i = 0; i < times; ++i)
-      Post([this] {
-        RewardedVideoAdRewardedEvent(IronSourcePlacement{});
-      });
-  };
-  const bool afterClose = behaviour.rewardedAfterClose;
-  const bool shown = BeginShow(
-      AdFormat::Rewarded,
-      [this, reward, afterClose] {
-        Post([this] {
-          RewardedVideoAdEndedEvent();
-        });
-        if (!afterClose) reward();
-      },
-      [this, reward, afterClose](bool watched) {
-        Post([this] {
-          RewardedVideoAdClosedEvent();
-        });
-        if (watched && afterClose) reward();
-        LoadRewarded();
-      });
+  const bool shown = BeginRewardedShow([this] { RewardedVideoAdEndedEvent(); },
+                                       [this] { RewardedVideoAdRewardedEvent(IronSourcePlacement{}); },
+                                       [this] { RewardedVideoAdClosedEvent(); }, [this] { LoadRewarded(); });
   if (!shown) return failed(kShowFailed);
   SetAvailable(false);
   Post([this] {

@@ -240,6 +240,25 @@ TEST_F(IronSourceTest, AFailedAutomaticLoadIsRetried) {
   EXPECT_THAT(Take(), ElementsAre("available"));
 }
 
+TEST_F(IronSourceTest, ABrokenLibraryRewardsTwiceOrAfterTheClose) {
+  is().Init("key", IronSourceAdUnit::RewardedVideo);
+  engine.RunFrames(2);
+  Take();
+  is().behaviour.rewardedTwice = true;
+  is().ShowRewardedVideo();
+  ads.WatchToEnd();
+  engine.RunFrames(3);
+  EXPECT_THAT(Take(),
+              ElementsAre("unavailable", "opened", "started", "ended", "rewarded", "rewarded", "closed", "available"));
+
+  is().behaviour.rewardedTwice = false;
+  is().behaviour.rewardedAfterClose = true;
+  is().ShowRewardedVideo();
+  ads.WatchToEnd();
+  engine.RunFrames(3);
+  EXPECT_THAT(Take(), ElementsAre("unavailable", "opened", "started", "ended", "closed", "rewarded", "available"));
+}
+
 TEST_F(IronSourceTest, InterstitialReadyOpenedSucceededClosed) {
   is().Init("key", IronSourceAdUnit::Interstitial);
   is().ShowInterstitial();

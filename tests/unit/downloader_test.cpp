@@ -18,11 +18,16 @@ namespace {
 using ::testing::HasSubstr;
 using Answer = LoopbackServer::Answer;
 
-// Waits (real time) until the worker has finished everything, then hands it over as a frame would.
-void Settle(Downloader& d, double seconds = 10) {
+// Waits (real time, `seconds` at most) until `done` holds.
+template <class Done>
+void WaitUntil(Done done, double seconds = 10) {
   const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-  while (d.Running() > 0 && std::chrono::steady_clock::now() < until)
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  while (!done() && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+}
+
+// Waits until the worker has finished everything, then hands it over as a frame would.
+void Settle(Downloader& d) {
+  WaitUntil([&] { return d.Running() == 0; });
   d.BeginFrame();
 }
 
@@ -38,8 +43,7 @@ TEST_F(DownloaderTest, AnswersArriveOnlyAtTheStartOfAFrame) {
   Downloader d;
   auto a = d.Get(Url("/a.xml"));
   EXPECT_EQ(d.Running(), 1u);
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (d.Running() > 0 && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  WaitUntil([&] { return d.Running() == 0; });
   // The worker is done, but nothing of it shows before the frame hands it over.
   EXPECT_FALSE(a->isDone());
   EXPECT_EQ(a->bytes(), "");
@@ -97,8 +101,7 @@ TEST_F(DownloaderTest, ALateAnswerDoesNotHoldAnEarlyOneBack) {
   Downloader d;
   auto slow = d.Get(Url("/slow"));
   auto fast = d.Get(Url("/fast"));
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  while (d.Running() > 1 && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  WaitUntil([&] { return d.Running() <= 1; }, 5);
   d.BeginFrame();
   EXPECT_TRUE(fast->ok());
   EXPECT_FALSE(slow->isDone());
@@ -112,8 +115,7 @@ TEST_F(DownloaderTest, APublishedClockParksLateAnswersUntilItPasses) {
   server.SetTime(10);
   Downloader d;
   auto ad = d.Get(Url("/menuad.png"));
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  while (server.Parked() == 0 && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  WaitUntil([&] { return server.Parked() > 0; }, 5);
   EXPECT_EQ(server.Parked(), 1u);
   EXPECT_EQ(d.Running(), 1u);
   server.SetTime(12.9);
