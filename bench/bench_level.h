@@ -1,7 +1,8 @@
 #pragma once
 // What the scene benchmarks share: a game set up on the saved progress a benchmark starts from,
-// the timed load of its scene, the process's peak memory, the dinosaur's push of the nearest prop
-// (which then carries a body for 3 s), and the city's baked navigation mesh.
+// the timed load of its scene, the process's peak memory, a city level with the dinosaur running
+// and pushing the nearest prop (which then carries a body for 3 s), and the city's baked
+// navigation mesh.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -9,11 +10,15 @@
 #include <cstdint>
 #include <initializer_list>
 #include <limits>
+#include <optional>
 #include <string>
-#include <vector>
 #include <utility>
+#include <vector>
 
+#include "level/GameTimerHandler.h"
+#include "level/PlayArea.h"
 #include "platform/assets.h"
+#include "platform/input.h"
 #include "platform/log.h"
 #include "platform/navigation.h"
 #include "platform/physics.h"
@@ -22,6 +27,7 @@
 #include "scenes/city_life.h"
 #include "scenes/game_setup.h"
 #include "scenes/gameplay_scene.h"
+#include "state/MyGameprefs.h"
 
 namespace bench {
 
@@ -72,21 +78,9 @@ inline void MeasureSceneLoads(benchmark::State& state, SceneBench& bench) {
 
 inline const char* const kPushedTags[] = {"StreetLight", "busstation", "Hydrant", "Bench", "GarbageBag", "Box_Paper"};
 
-inline void PushNearestProp(ds::Engine& engine) {
-  ds::GameObject* dino = ds::PlayerDinosaur();
-  ds::GameObject* nearest = nullptr;
-  float best = std::numeric_limits<float>::infinity();
-  for (const char* tag : kPushedTags)
-    for (ds::GameObject* o : engine.FindGameObjectsWithTag(tag)) {
-      const float d = glm::distance(dino->transform.position(), o->transform.position());
-      if (d < best) best = d, nearest = o;
-    }
-  if (nearest) ds::PhysicsSystem::Ensure(engine).DeliverContact(dino, nearest);
-}
-
 /// The props a benchmark pushes the dinosaur into, looked up by tag once: a search of the whole
 /// scene before every push is the benchmark's own work, and it would also leave the frame after
-/// it with cold caches. Pushes the same prop PushNearestProp would.
+/// it with cold caches.
 class PushableProps {
  public:
   explicit PushableProps(ds::Engine& engine) {
@@ -112,6 +106,51 @@ class PushableProps {
     const char* tag;
   };
   std::vector<Prop> props_;
+};
+
+/// The "GamePlay" scene of a city level, on the progress a player has reaching it.
+struct LevelBench : SceneBench {
+  explicit LevelBench(int level)
+      : SceneBench("GamePlay", {{ds::MyGameprefs::GameTheme, 1},
+                                {ds::MyGameprefs::ShowControls, 1},
+                                {ds::MyGameprefs::Current1Level, level}}) {}
+};
+
+/// A city level fully alive with the dinosaur running a wide circle at full speed under the stick
+/// and, every half second, touching the nearest prop, which then carries a body for 3 s (about
+/// six at a time). Set up through the level's preview and a first second of running and pushing,
+/// so measured frames start with bodies alive.
+struct RunningLevel : LevelBench {
+  static constexpr int kFramesPerPush = 30;
+  std::optional<PushableProps> props;
+
+  explicit RunningLevel(int level) : LevelBench(level) {
+    Load();
+    engine.RunFrames(120, kFrame);
+    ds::PlayArea::mYScript->removeMissionOut();
+    props.emplace(engine);
+    ds::InputSystem& input = ds::InputSystem::Ensure(engine);
+    input.SetAxis("Vertical", 1);
+    input.SetAxis("Horizontal", 0.3f);
+    for (int i = 0; i < 60; ++i) {
+      Prepare(i);
+      Frame();
+    }
+  }
+
+  /// The bench's stand-in for the dinosaur running into the nearest prop (the contact is handled
+  /// in the next frame, as one Bullet finds), the countdown held off so the level does not end
+  /// while it is measured, and the log kept from filling memory. Not game work: outside timing.
+  void Push() {
+    props->PushNearest(engine);
+    ds::GameTimerHandler::myScript->mf_LevelCompleteTimer = 400;
+    ds::LogCapture::Clear();
+  }
+  /// Before frame i: the push, when one is due.
+  void Prepare(int i) {
+    if (i % kFramesPerPush == 0) Push();
+  }
+  [[gnu::noinline]] void Frame() { engine.Frame(kFrame); }
 };
 
 /// The game's city through the asset folder the game would find.

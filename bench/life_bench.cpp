@@ -15,11 +15,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <limits>
 #include <memory>
-#include <optional>
 #include <sstream>
-#include <vector>
 #include <string>
 #include <vector>
 
@@ -27,30 +24,20 @@
 
 #include "app/play_command.h"
 #include "bench_level.h"
-#include "level/GameTimerHandler.h"
-#include "level/PlayArea.h"
-#include "platform/assets.h"
 #include "platform/camera.h"
-#include "platform/input.h"
-#include "platform/log.h"
 #include "platform/navigation.h"
 #include "platform/path_follower.h"
 #include "platform/physics.h"
-#include "platform/player_prefs.h"
 #include "platform/random.h"
 #include "scenes/city_layout.h"
 #include "scenes/city_life.h"
-#include "scenes/game_setup.h"
-#include "scenes/gameplay_scene.h"
-#include "state/MyGameprefs.h"
 #include "world/PeopleRunning.h"
 #include "world/RoamAnim1.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr double kFrame = 1.0 / 60.0;
-constexpr int kFramesPerPush = 30;
+using bench::kFrame;
 
 struct Spread {
   double median = 0, p99 = 0, mean = 0;
@@ -165,44 +152,8 @@ class BareWorld {
   int steps_ = 0;
 };
 
-struct LivingLevel {
-  ds::Game game;
-  ds::Engine& engine = game.engine();
-  std::optional<bench::PushableProps> props;
-
-  explicit LivingLevel(int level) {
-    ds::PlayerPrefs::SetInt(ds::MyGameprefs::GameTheme, 1);
-    ds::PlayerPrefs::SetInt(ds::MyGameprefs::ShowControls, 1);
-    ds::PlayerPrefs::SetInt(ds::MyGameprefs::Current1Level, level);
-    engine.LoadScene("GamePlay");
-    engine.ApplyPendingLoad();
-    engine.RunFrames(120, kFrame);
-    ds::PlayArea::mYScript->removeMissionOut();
-    props.emplace(engine);
-    ds::InputSystem& input = ds::InputSystem::Ensure(engine);
-    input.SetAxis("Vertical", 1);
-    input.SetAxis("Horizontal", 0.3f);
-    // A second of running and pushing, so the measured frames have bodies alive.
-    for (int i = 0; i < 60; ++i) {
-      Prepare(i);
-      Frame();
-    }
-  }
-
-  // Before frame i, outside the timing: the bench's stand-in for the dinosaur running into the
-  // nearest prop (the contact is handled in the frame, as one Bullet finds), the countdown held
-  // off so the level does not end while it is measured, and the log kept from filling memory.
-  void Prepare(int i) {
-    if (i % kFramesPerPush != 0) return;
-    props->PushNearest(engine);
-    ds::GameTimerHandler::myScript->mf_LevelCompleteTimer = 400;
-    ds::LogCapture::Clear();
-  }
-  [[gnu::noinline]] void Frame() { engine.Frame(kFrame); }
-};
-
 void BM_LivingFrame(benchmark::State& state) {
-  LivingLevel level(static_cast<int>(state.range(0)));
+  bench::RunningLevel level(static_cast<int>(state.range(0)));
   BareWorld bare(level.engine, BareWorld::Motion::Mirrored), lockStep(level.engine, BareWorld::Motion::LockStep);
   std::vector<double> living, stepped, lockStepped;
   auto since = [](Clock::time_point t) { return std::chrono::duration<double, std::micro>(Clock::now() - t).count(); };

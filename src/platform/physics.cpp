@@ -191,11 +191,6 @@ struct PhysicsSystem::Entry {
     Quaternion rotation;
   };
   std::vector<Link> chain;
-  // The parents' part of the world rotation and scale (root down to the parent), kept while no
-  // link above the object itself changes: a mover mostly moves only itself.
-  Quaternion parentRotation{1, 0, 0, 0};
-  Vector3 parentScale{1, 1, 1};
-  bool parentUniform = true, parentsKnown = false;
   // A static that game code has moved: re-read every step, and kept in the broadphase with
   // roomier bounds (moverLo..moverHi, once fatBounds) than its shape's.
   bool mover = false;
@@ -341,7 +336,6 @@ struct PhysicsSystem::Impl {
       if (i == e.chain.size()) {
         e.chain.push_back({o, t.localPosition, t.localScale, t.localRotation});
         changed = true;
-        e.parentsKnown = e.parentsKnown && i == 0;
         continue;
       }
       Entry::Link& l = e.chain[i];
@@ -351,12 +345,10 @@ struct PhysicsSystem::Impl {
         continue;
       l = {o, t.localPosition, t.localScale, t.localRotation};
       changed = true;
-      e.parentsKnown = e.parentsKnown && i == 0;
     }
     if (i != e.chain.size()) {
       e.chain.resize(i);
       changed = true;
-      e.parentsKnown = false;
     }
     return changed;
   }
@@ -367,26 +359,23 @@ struct PhysicsSystem::Impl {
     Vector3 position, scale;
     Quaternion rotation;
   };
-  static WorldPose PoseOf(Entry& e) {
+  static WorldPose PoseOf(const Entry& e) {
     const std::vector<Entry::Link>& c = e.chain;
     const std::size_t n = c.size();
     WorldPose w{c[0].position, c[0].scale, c[0].rotation};
     if (n == 1) return w;
     for (std::size_t i = 1; i < n; ++i) w.position = c[i].rotation * (c[i].scale * w.position) + c[i].position;
-    if (!e.parentsKnown) {
-      e.parentRotation = c[n - 1].rotation;
-      e.parentScale = c[n - 1].scale;
-      e.parentUniform = true;
-      for (std::size_t i = n - 1; i-- > 1;) {
-        e.parentRotation = e.parentRotation * c[i].rotation;
-        e.parentUniform = e.parentUniform && Uniform(e.parentScale);
-        if (e.parentUniform) e.parentScale = e.parentScale * c[i].scale;
-      }
-      e.parentsKnown = true;
+    // Rotation and scale from the root down.
+    w.rotation = c[n - 1].rotation;
+    w.scale = c[n - 1].scale;
+    bool uniform = true;
+    for (std::size_t i = n - 1; i-- > 0;) {
+      w.rotation = w.rotation * c[i].rotation;
+      uniform = uniform && Uniform(w.scale);
+      if (uniform) w.scale = w.scale * c[i].scale;
     }
-    w.rotation = e.parentRotation * c[0].rotation;
     // Under a parent scaled unevenly the scale comes from the matrix: rare, and left to Transform.
-    w.scale = e.parentUniform && Uniform(e.parentScale) ? e.parentScale * c[0].scale : e.owner->transform.lossyScale();
+    if (!uniform) w.scale = e.owner->transform.lossyScale();
     return w;
   }
   static bool Uniform(const Vector3& s) { return s.x == s.y && s.y == s.z; }
