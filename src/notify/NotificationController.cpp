@@ -173,15 +173,10 @@ void NotificationController::PostReminder(int NotificationsCount, const std::str
   nextTime = lasttime + hours(duration);
   const double h2 = HoursBetween(currentTime, nextTime);
   Debug::LogError("SetNotification nextTime=" + Number(h2) + ":::tm=" + Number(h2));
-  const std::optional<int> slot = SavedSlot();
   const std::optional<seconds> ahead = HoursToSeconds(h2);
   const std::optional<PushMessage> message =
-      slot && ahead ? MessageFor(*slot, playerId, SystemClock::Now() + *ahead) : std::nullopt;
-  if (!message) {
-    Debug::LogError("NotificationController: the slot lists do not make a message; nothing posted");
-    return;
-  }
-  NotificationIndex = *slot;
+      SavedSlotMessage(playerId, ahead ? std::optional(SystemClock::Now() + *ahead) : std::nullopt);
+  if (!message) return;
   PushClient::PostNotification(
       *message,
       [self = Ref<NotificationController>(this), NotificationsCount](const std::string&) mutable {
@@ -208,6 +203,18 @@ std::optional<int> NotificationController::SavedSlot() const {
     Debug::LogWarning("LastUsedNotificationID " + std::to_string(saved) + " is not one of the " + std::to_string(slots) +
                       " slots; slot " + std::to_string(slot) + " is used");
   return slot;
+}
+
+std::optional<PushMessage> NotificationController::SavedSlotMessage(const std::string& playerId,
+                                                                     std::optional<WallTime> sendAt) {
+  const std::optional<int> slot = SavedSlot();
+  std::optional<PushMessage> message = slot && sendAt ? MessageFor(*slot, playerId, *sendAt) : std::nullopt;
+  if (!message) {
+    Debug::LogError("NotificationController: the slot lists do not make a message; nothing posted");
+    return std::nullopt;
+  }
+  NotificationIndex = *slot;
+  return message;
 }
 
 std::optional<PushMessage> NotificationController::MessageFor(int slot, const std::string& playerId,
@@ -242,14 +249,8 @@ void NotificationController::sendTestNotification(int TimeValue) {
       Debug::Log("Error Device not recognised");
       return;
     }
-    const std::optional<int> slot = self->SavedSlot();
-    const std::optional<PushMessage> message =
-        slot ? self->MessageFor(*slot, playerId, SystemClock::Now() + seconds(TimeValue)) : std::nullopt;
-    if (!message) {
-      Debug::LogError("NotificationController: the slot lists do not make a message; nothing posted");
-      return;
-    }
-    self->NotificationIndex = *slot;
+    const std::optional<PushMessage> message = self->SavedSlotMessage(playerId, SystemClock::Now() + seconds(TimeValue));
+    if (!message) return;
     PushClient::PostNotification(
         *message,
         [self](const std::string&) {

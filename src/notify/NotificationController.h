@@ -79,6 +79,9 @@ class NotificationController final : public Component {
   void PostReminder(int NotificationsCount, const std::string& playerId, const std::string& pushToken);
   /// The message of `slot`, to be delivered at `sendAt`; nothing when the slot lists disagree.
   std::optional<PushMessage> MessageFor(int slot, const std::string& playerId, WallTime sendAt) const;
+  /// The message of the saved slot for `sendAt`, with NotificationIndex set to that slot; nothing,
+  /// with an error line, when there is no moment or the slot lists do not make one.
+  std::optional<PushMessage> SavedSlotMessage(const std::string& playerId, std::optional<WallTime> sendAt);
   /// The saved slot, wrapped to the list; nothing when there are no slots.
   std::optional<int> SavedSlot() const;
 };

@@ -166,26 +166,21 @@ void PushService::Start(std::string appId, PushClient::ReceivedHandler received,
   Json device;
   const std::vector<PrefsStore::Record> records = store.Records(kDeviceArea);
   if (!records.empty()) device = push_json::Parse(records.front().json, PushData::kMaxBytes);
-  if (!device.is_object() || !device.contains("playerId") || !device["playerId"].is_string()) {
-    device = Json::object();
-    device["playerId"] = NewPlayerId();
-    device["permission"] = false;
-    device["subscribed"] = false;
-    if (records.empty()) store.AddRecord(kDeviceArea, push_json::Dump(device));
-    else store.PutRecord(kDeviceArea, kDeviceRecord, push_json::Dump(device));
-  }
+  if (!device.is_object() || !device.contains("playerId") || !device["playerId"].is_string())
+    device = Json{{"playerId", NewPlayerId()}};  // a new device has neither permission nor subscription
+  const std::string playerId = device["playerId"].get<std::string>();
   const bool hadPermission = Flag(device, "permission");
   const bool wasSubscribed = Flag(device, "subscribed");
   const bool token = Settings().tokenAvailable;
 
-  const PushSubscription before{hadPermission ? device["playerId"].get<std::string>() : "", "", wasSubscribed};
+  const PushSubscription before{hadPermission ? playerId : "", "", wasSubscribed};
   state.permission = PushPermission::Authorized;
-  state.subscription = {device["playerId"].get<std::string>(), token ? "token-" + device["playerId"].get<std::string>() : "",
-                        token};
-  if (!hadPermission || wasSubscribed != token) {
+  state.subscription = {playerId, token ? "token-" + playerId : "", token};
+  if (!hadPermission || wasSubscribed != token) {  // a new device too: written once, as it now is
     device["permission"] = true;
     device["subscribed"] = token;
-    store.PutRecord(kDeviceArea, kDeviceRecord, push_json::Dump(device));
+    if (records.empty()) store.AddRecord(kDeviceArea, push_json::Dump(device));
+    else store.PutRecord(kDeviceArea, kDeviceRecord, push_json::Dump(device));
   }
   // Observers hear the changes later, so those added right after the start hear them too.
   if (!hadPermission)
